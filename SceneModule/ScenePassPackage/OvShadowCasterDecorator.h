@@ -83,6 +83,12 @@ public:
   // Marks the planes out of date (the topology is kept).
   void vertexBufferModified() { mPlanesCurrent = false; }
 
+  // How many times the world point lies inside the light's shadow volume of this caster: the
+  // triangles lit by the light that the segment from the point to the light passes through,
+  // as last updated for the light. A view whose near plane lies in a volume adds this count
+  // to the stencil before the volume's faces are counted.
+  unsigned getShadowVolumeCount(const OvShadowLightNode& light, const OvFoundation::OvVec3<double>& point) const;
+
   const std::vector<OvTriangle>& getTriangles() const { return mTriangles; }
   bool isTriangleListBuilt() const { return mTriangleListBuilt; }
   // Null when the light has no record.

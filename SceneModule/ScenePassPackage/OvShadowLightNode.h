@@ -98,7 +98,11 @@ public:
                            OvGraphics::OvTransform* transform);
   // The darkening quad, made on first use; owned by the node.
   OvGraphics::OvShapeCommand* editQuadShapeCommand();
-  // Lays the quad over the view's near rectangle at -(near + 0.001); nothing without a view.
+  // The quad that adds one to the stencil wherever the view looks from inside a volume: the
+  // darkening quad's geometry drawn with the volume shader. Made on first use; owned by the node.
+  OvGraphics::OvShapeCommand* editInsideQuadShapeCommand();
+  // Lays the quad over the whole view at -(near + 0.001): the near rectangle, widened for a
+  // perspective view to the frustum's cross-section at that depth; nothing without a view.
   void updateQuadGeometry(const OvGraphics::OvView* view);
   // The projection matrix of the view's frustum with the far plane at infinity, for the
   // depth-fail technique.
@@ -157,6 +161,7 @@ private:
   std::list<OvShadowCommand*> mDepthPassCommands;
   std::list<OvShadowCommand*> mDepthFailCommands;
   OvGraphics::OvShapeCommand* mQuadShapeCommand = nullptr;
+  OvGraphics::OvShapeCommand* mInsideQuadShapeCommand = nullptr;
   OvGraphics::OvGraphicsObjectPointer<OvGraphics::OvShader> mHeldVolumeShader;
   OvGraphics::OvGraphicsObjectPointer<OvGraphics::OvTransform> mHeldQuadTransform;
   bool mShadowVisible = true;

@@ -523,6 +523,37 @@ CasterVec OvShadowCasterDecorator::getLocalLightPosition(const OvShadowLightNode
   return inverse * light.getWorldFrame().getTranslation();
 }
 
+unsigned OvShadowCasterDecorator::getShadowVolumeCount(const OvShadowLightNode& light, const CasterVec& point) const
+{
+  OvFoundation::OvMat4<double> inverse;
+  getWorldFrame().getInverse(inverse);
+  const CasterVec e = inverse * point;
+  const CasterVec l = getLocalLightPosition(light);
+  unsigned count = 0;
+  for (const OvTriangle& triangle : mTriangles) {
+    const double atLight = triangle.normal.dot(l) + triangle.offset;
+    const double atPoint = triangle.normal.dot(e) + triangle.offset;
+    // Only lit triangles that the point lies behind are crossed on the way to the light.
+    if (!(atLight > 0.0) || !(atPoint < 0.0))
+      continue;
+    const CasterVec crossing = e + (l - e) * (atPoint / (atPoint - atLight));
+    const CasterVec p[3] = {getPosition(triangle.vertices[0]), getPosition(triangle.vertices[1]),
+                            getPosition(triangle.vertices[2])};
+    const CasterVec facing = (p[1] - p[0]).cross(p[2] - p[0]);
+    bool inside = true;
+    for (uint32_t k = 0; k < 3 && inside; ++k) {
+      const uint32_t next = (k + 1) % 3;
+      const double side = facing.dot((p[next] - p[k]).cross(crossing - p[k]));
+      // A crossing on an edge shared by two triangles counts for one of them only: the one
+      // that runs the edge from its lower vertex index.
+      inside = side > 0.0 || (side == 0.0 && triangle.vertices[k] < triangle.vertices[next]);
+    }
+    if (inside)
+      ++count;
+  }
+  return count;
+}
+
 void OvShadowCasterDecorator::buildOutline(const OvShadowLightNode& light, std::vector<int>& outline,
                                            unsigned& litCount)
 {

@@ -309,6 +309,8 @@ OvShadowLightNode::~OvShadowLightNode()
     removeShadowCommand(caster);
   }
   // The quad's geometry and shader end with the command's references.
+  delete mInsideQuadShapeCommand;
+  mInsideQuadShapeCommand = nullptr;
   delete mQuadShapeCommand;
   mQuadShapeCommand = nullptr;
   mHeldVolumeShader.reset();
@@ -449,6 +451,41 @@ OvGraphics::OvShapeCommand* OvShadowLightNode::editQuadShapeCommand()
   return mQuadShapeCommand;
 }
 
+OvGraphics::OvShapeCommand* OvShadowLightNode::editInsideQuadShapeCommand()
+{
+  if (mInsideQuadShapeCommand != nullptr)
+    return mInsideQuadShapeCommand;
+  OvGraphics::OvShapeCommand* quad = editQuadShapeCommand();
+  mInsideQuadShapeCommand = new OvGraphics::OvShapeCommand;
+  mInsideQuadShapeCommand->setGeometry(quad->editGeometry());
+  mInsideQuadShapeCommand->setShader(mHeldVolumeShader.editPointer());
+  mInsideQuadShapeCommand->setTransform(mHeldQuadTransform.editPointer());
+  mInsideQuadShapeCommand->setEnvironment(&OvGraphics::OvEnvironment::getIdentity());
+  mInsideQuadShapeCommand->setSortPath(OvGraphics::OvSorter::getSortPath(OvGraphics::OvSorter::eShadowUnit));
+  return mInsideQuadShapeCommand;
+}
+
+namespace {
+// How much wider than the near rectangle the view is at the quad's depth.
+double quadWidening(const OvGraphics::OvProjection& projection)
+{
+  const double n = projection.getNear();
+  if (projection.getProjectionType() != OvGraphics::OvProjection::ePerspective || !(n > 0.0))
+    return 1.0;
+  return (n + 0.001) / n;
+}
+// The middle of the quad, just beyond the near plane, in the world.
+OvFoundation::OvVec3<double> nearPlaneMiddle(const OvGraphics::OvView& view)
+{
+  const OvGraphics::OvProjection& projection = view.getProjection();
+  const double widening = quadWidening(projection);
+  const OvFoundation::OvVec3<double> middle((projection.getLeft() + projection.getRight()) * 0.5 * widening,
+                                            (projection.getBottom() + projection.getTop()) * 0.5 * widening,
+                                            -(projection.getNear() + 0.001));
+  return view.getViewpoint().getMatrix() * middle;
+}
+} // namespace
+
 void OvShadowLightNode::updateQuadGeometry(const OvGraphics::OvView* view)
 {
   if (view == nullptr)
@@ -456,8 +493,11 @@ void OvShadowLightNode::updateQuadGeometry(const OvGraphics::OvView* view)
   OvGraphics::OvGeometry* geometry = editQuadShapeCommand()->editGeometry();
   OvGraphics::OvVertexBuffer* vertices = geometry->editPrimitive(0)->editVertexBuffer(0);
   const OvGraphics::OvProjection& projection = view->getProjection();
-  const float l = float(projection.getLeft()), r = float(projection.getRight());
-  const float b = float(projection.getBottom()), t = float(projection.getTop());
+  // A perspective view widens beyond its near rectangle: at the quad's depth the rectangle
+  // would leave the picture's edges undarkened.
+  const double widening = quadWidening(projection);
+  const float l = float(projection.getLeft() * widening), r = float(projection.getRight() * widening);
+  const float b = float(projection.getBottom() * widening), t = float(projection.getTop() * widening);
   const float z = float(-(projection.getNear() + 0.001));
   const float corners[12] = {l, b, z, r, b, z, r, t, z, l, t, z};
   vertices->setVertices(0, corners, 4);
@@ -488,6 +528,13 @@ void OvShadowLightNode::render(OvNodeRendererContext& context)
     return;
   mDepthPassCommands.clear();
   mDepthFailCommands.clear();
+  OvGraphics::OvGraphicsPipe* pipe = context.editGraphicsPipe();
+  const OvGraphics::OvView* view = pipe != nullptr ? pipe->getContext().getReferenceView() : nullptr;
+  const OvFoundation::OvVec3<double> nearMiddle =
+      view != nullptr ? nearPlaneMiddle(*view) : OvFoundation::OvVec3<double>(0, 0, 0);
+  // The near plane cuts the volumes that the view looks from: their front faces behind the
+  // viewer are never drawn, so each such volume adds its one to the whole picture first.
+  unsigned inside = 0;
   for (const auto& entry : mShadowCommands) {
     // A caster that is not drawn, switched off or hidden under an ignored group, casts nothing.
     if (!entry.first->isEnabled() || entry.first->isIgnoredInAncestry())
@@ -497,13 +544,20 @@ void OvShadowLightNode::render(OvNodeRendererContext& context)
     entry.first->updateShadowInformation(*this, volume, transform, false);
     updateShadowCommand(*entry.second, volume, transform);
     mDepthPassCommands.push_back(entry.second);
+    if (view != nullptr)
+      inside += entry.first->getShadowVolumeCount(*this, nearMiddle);
   }
   // A light that is switched off casts no shadow, as it lights nothing.
-  OvGraphics::OvGraphicsPipe* pipe = context.editGraphicsPipe();
   if (!mShadowVisible || !isEnabled() || pipe == nullptr)
     return;
+  if (view != nullptr) {
+    updateQuadGeometry(view);
+    mHeldQuadTransform->setMatrix(view->getViewpoint().getMatrix());
+  }
   if (!mDepthPassCommands.empty()) {
     pipe->push(msDepthPassFrontCommand);
+    for (unsigned i = 0; i < inside; ++i)
+      pipe->push(editInsideQuadShapeCommand());
     for (OvShadowCommand* command : mDepthPassCommands)
       pipe->push(&command->getFrontFaceCommand());
     pipe->push(msDepthPassBackCommand);
@@ -518,11 +572,7 @@ void OvShadowLightNode::render(OvNodeRendererContext& context)
     for (OvShadowCommand* command : mDepthFailCommands)
       pipe->push(&command->getFrontFaceCommand());
   }
-  const OvGraphics::OvView* view = pipe->getContext().getReferenceView();
-  updateQuadGeometry(view);
   pipe->push(getQuadCanvasCommand());
-  if (view != nullptr)
-    mHeldQuadTransform->setMatrix(view->getViewpoint().getMatrix());
   pipe->push(editQuadShapeCommand());
   pipe->push(getEndCanvasCommand());
 }

@@ -312,3 +312,40 @@ TEST_F(OvShadowCasterTest, ACasterFollowsItsSceneAndStreamsAsADecorator)
   copy->destroy(true);
   EXPECT_TRUE(mReports.take().empty());
 }
+
+// How many times a point lies in a caster's volume: the lit triangles crossed on the way to
+// the light. Under a box lit from straight above, a point on the box's axis counts once
+// (the light's ray meets the lit top face on the diagonal its two triangles share); a point
+// beside the shadow, between the box and the light or level with the light counts none;
+// a point inside the box counts once. A parent moving the box moves its volume.
+TEST_F(OvShadowCasterTest, APointCountsTheVolumesItLiesIn)
+{
+  struct Row
+  {
+    const char* name;
+    OvVec3<double> holder, point;
+    unsigned count;
+  };
+  const Row rows[] = {
+      {"onTheAxisBelow", {0, 0, 0}, {0, 0, -3}, 1},         {"offTheAxisBelow", {0, 0, 0}, {0.3, -0.2, -3}, 1},
+      {"besideTheShadow", {0, 0, 0}, {2, 0, -3}, 0},        {"betweenBoxAndLight", {0, 0, 0}, {0, 0, 2}, 0},
+      {"beyondTheLight", {0, 0, 0}, {0, 0, 8}, 0},          {"insideTheBox", {0, 0, 0}, {0.1, 0.1, 0}, 1},
+      {"inTheMovedBoxsShadow", {3, 0, 0}, {4.8, 0, -3}, 1}, {"whereTheMovedBoxWas", {3, 0, 0}, {0, 0, -3}, 0},
+  };
+  for (const bool welded : {true, false}) {
+    SCOPED_TRACE(welded ? "welded" : "separate faces");
+    OvShadowCasterDecorator* caster = decorate(makeBoxGeometry({-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, welded));
+    ASSERT_NE(caster, nullptr);
+    mLight->setPosition(OvVec3<double>(0, 0, 5));
+    for (const Row& row : rows) {
+      SCOPED_TRACE(row.name);
+      mHolder->setPosition(row.holder);
+      update(*caster);
+      EXPECT_EQ(caster->getShadowVolumeCount(*mLight, row.point), row.count);
+    }
+    mHolder->setPosition(OvVec3<double>(0, 0, 0));
+    OvNodeDecorator::destroy(caster);
+    mHolder->removeAllChildren(true);
+  }
+  EXPECT_TRUE(mReports.take().empty());
+}

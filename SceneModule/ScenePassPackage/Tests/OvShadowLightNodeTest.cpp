@@ -148,6 +148,10 @@ TEST_F(OvShadowLightNodeTest, TwoCastersPushStatesVolumesQuadAndEndInOrder)
   OvShadowLightNode::OvShadowCommand* a = mLight->editShadowCommand(std::min(first, second));
   OvShadowLightNode::OvShadowCommand* b = mLight->editShadowCommand(std::max(first, second));
 
+  // Seen from (-5, 0, 0), the view lies in neither caster's shadow.
+  OvFoundation::OvMat4<double> aside;
+  aside.setTranslation(OvVec3<double>(-5, 0, 0));
+  mView.editViewpoint().setMatrix(aside);
   const std::vector<const OvGraphics::OvGraphicsCommand*> pushed = renderLight();
   const std::vector<const OvGraphics::OvGraphicsCommand*> expected = {
       OvShadowLightNode::getDepthPassFrontCanvasCommand(),
@@ -162,6 +166,20 @@ TEST_F(OvShadowLightNodeTest, TwoCastersPushStatesVolumesQuadAndEndInOrder)
   EXPECT_EQ(pushed, expected);
   for (const OvGraphics::OvGraphicsCommand* command : pushed)
     EXPECT_EQ(command->getSortPath(), OvGraphics::OvSorter::getSortPath(OvGraphics::OvSorter::eShadowUnit));
+
+  // From the origin the near plane lies in the shadow of the box at x = 0 under the light at
+  // (0, 0, 10), and in no other: the whole view counts one volume before the front faces,
+  // through the darkening quad's geometry drawn without colour.
+  mView.editViewpoint().setMatrix(OvFoundation::OvMat4<double>());
+  const std::vector<const OvGraphics::OvGraphicsCommand*> inside = renderLight();
+  std::vector<const OvGraphics::OvGraphicsCommand*> expectedInside = expected;
+  expectedInside.insert(expectedInside.begin() + 1, mLight->editInsideQuadShapeCommand());
+  EXPECT_EQ(inside, expectedInside);
+  const OvGraphics::OvShapeCommand* insideQuad = mLight->editInsideQuadShapeCommand();
+  EXPECT_EQ(insideQuad->getGeometry(), mLight->editQuadShapeCommand()->getGeometry());
+  EXPECT_EQ(insideQuad->getShader(), OvShadowLightNode::getVolumeShader());
+  EXPECT_EQ(insideQuad->getTransform(), OvShadowLightNode::getQuadTransform());
+  EXPECT_EQ(insideQuad->getSortPath(), OvGraphics::OvSorter::getSortPath(OvGraphics::OvSorter::eShadowUnit));
 
   // The states: +1 on front faces, -1 on back faces, then the quad clears what is not 0.
   struct StateRow
@@ -229,10 +247,31 @@ TEST_F(OvShadowLightNodeTest, TheQuadLiesJustBeyondTheNearPlaneOnTheViewsEdges)
     }
     return out;
   }();
+  // The perspective view's near rectangle, widened to the frustum at the quad's depth.
   const float z = float(-(0.5 + 0.001));
-  const std::vector<std::array<float, 4>> expected = {
-      {-0.4f, -0.3f, z, 0}, {0.6f, -0.3f, z, 0}, {0.6f, 0.5f, z, 0}, {-0.4f, 0.5f, z, 0}};
-  EXPECT_EQ(corners, expected);
+  const double w = 0.501 / 0.5;
+  const std::vector<std::array<float, 4>> expected = {{float(-0.4 * w), float(-0.3 * w), z, 0},
+                                                      {float(0.6 * w), float(-0.3 * w), z, 0},
+                                                      {float(0.6 * w), float(0.5 * w), z, 0},
+                                                      {float(-0.4 * w), float(0.5 * w), z, 0}};
+  for (size_t i = 0; i < expected.size() && i < corners.size(); ++i)
+    for (int c = 0; c < 3; ++c)
+      EXPECT_NEAR(corners[i][c], expected[i][c], 1e-6) << "corner " << i << ", component " << c;
+  EXPECT_EQ(corners.size(), expected.size());
+  // An orthographic view is as wide at any depth: the quad keeps the near rectangle.
+  OvGraphics::OvProjection parallel;
+  parallel.setOrthographicFrustum(-0.4, 0.6, -0.3, 0.5, 0.5, 100.0);
+  mView.setProjection(parallel);
+  renderLight();
+  const OvGraphics::OvVertexBuffer* buffer = quad->getGeometry()->getPrimitive(0)->getVertexBuffer(0);
+  ASSERT_EQ(buffer->getNbVertices(), 4u);
+  const float rectangle[4][3] = {{-0.4f, -0.3f, z}, {0.6f, -0.3f, z}, {0.6f, 0.5f, z}, {-0.4f, 0.5f, z}};
+  for (uint32_t i = 0; i < 4; ++i) {
+    float p[3] = {0, 0, 0};
+    std::memcpy(p, buffer->getVertex(i), sizeof(p));
+    for (int c = 0; c < 3; ++c)
+      EXPECT_EQ(p[c], rectangle[i][c]) << "corner " << i << ", component " << c;
+  }
   EXPECT_EQ(quad->getTransform(), OvShadowLightNode::getQuadTransform());
   EXPECT_EQ(quad->getShader()->getMaterial()->getOpacity(), 0.5f);
 

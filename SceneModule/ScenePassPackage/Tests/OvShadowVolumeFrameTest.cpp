@@ -28,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <memory>
@@ -665,5 +666,89 @@ TEST_F(OvShadowVolumeFrameTest, ASecondViewSeesTheSameShadowsInItsOwnFrame)
     }
   }
   second.removeGraphicsViewMultiPass(*view, true);
+  EXPECT_TRUE(mReports.take().empty());
+}
+
+// Seen through a perspective camera looking straight down from (x, y, 1), between the box and
+// the floor, with the point light straight above the box at (0, 0, 6): the box's shadow spans
+// 0.86 around the origin on the floor, and its volume 0.71 around the axis at the camera's
+// height. Whether the camera stands outside the volume, inside it (its near plane then cuts
+// the volume) or under its edge, the floor is halved where the shadow falls and only there,
+// out to the picture's edges.
+TEST_F(OvShadowVolumeFrameTest, APerspectiveCameraSeesTheShadowFromInsideAndOutsideItsVolume)
+{
+  struct OvPicturePoint
+  {
+    double u, v; // 0 ... 1 across the picture, from its lower left corner
+    bool shadowed;
+  };
+  struct Row
+  {
+    const char* name;
+    OvVec3<double> camera;
+    double aperture;
+    std::vector<OvPicturePoint> points;
+  };
+  // The picture of each camera, at the floor 1 below it, spans 2 tan(aperture / 2) in height
+  // and 4 / 3 of that in width.
+  const std::vector<OvPicturePoint> everywhere = {
+      {0.5, 0.5, true}, {0.001, 0.001, true}, {0.999, 0.999, true}, {0.001, 0.999, true}, {0.999, 0.001, true}};
+  const Row rows[] = {
+      // At (0.75, 0, 1), outside the volume, a narrow camera sees x from 0.66 to 0.84: all shadow.
+      {"outsideSeeingOnlyShadow", {0.75, 0, 1}, 8 * M_PI / 180, everywhere},
+      // At (0, 0, 1), inside the volume, a narrow camera sees only shadow...
+      {"insideSeeingOnlyShadow", {0, 0, 1}, 40 * M_PI / 180, everywhere},
+      // ... and a wide one (x from -1.59 to 1.59, y from -1.19 to 1.19) sees its edges.
+      {"insideSeeingTheShadowsEdges",
+       {0, 0, 1},
+       100 * M_PI / 180,
+       {{0.5, 0.5, true},
+        {0.6, 0.6, true},
+        {0.5 + 1.3 / 3.18, 0.5, false},
+        {0.5, 0.5 + 1.05 / 2.38, false},
+        {0.01, 0.01, false},
+        {0.99, 0.5, false}}},
+      // At (1.5, 0, 1), outside, a wide camera sees the shadow on its left and the lit floor.
+      {"outsideSeeingTheShadowsEdges",
+       {1.5, 0, 1},
+       100 * M_PI / 180,
+       {{0.5 - 1.3 / 3.18, 0.5, true}, {0.5 - 1.0 / 3.18, 0.5, true}, {0.5, 0.5, false}, {0.9, 0.9, false}}},
+  };
+  mLight->setPosition(OvVec3<double>(0, 0, 6));
+  OvShadowCasterDecorator* caster =
+      OvShadowCasterDecorator::cast(OvNodeDecorator::create(OvShadowCasterDecorator::getType(), mBox));
+  ASSERT_NE(caster, nullptr);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    mCamera->setPerspective(row.aperture, 0.1, 30.0);
+    mCamera->setPosition(row.camera);
+    auto pixel = [&](const OvPicturePoint& point) {
+      OvGraphics::OvGraphicsDeviceManager::get()->setCurrent(mCanvas->getGraphicsDevice(), false);
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      glFinish();
+      const int px = std::min(int(cFrameWidth) - 1, int(point.u * cFrameWidth));
+      const int py = std::min(int(cFrameHeight) - 1, int(point.v * cFrameHeight));
+      unsigned char rgba[4] = {0, 0, 0, 0};
+      glPixelStorei(GL_PACK_ALIGNMENT, 1);
+      glReadPixels(px, py, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+      return std::array<int, 3>{rgba[0], rgba[1], rgba[2]};
+    };
+    mLight->setShadowVisible(false);
+    mCanvas->render();
+    std::vector<std::array<int, 3>> lit;
+    for (const OvPicturePoint& point : row.points)
+      lit.push_back(pixel(point));
+    mLight->setShadowVisible(true);
+    mCanvas->render();
+    for (size_t i = 0; i < row.points.size(); ++i) {
+      const OvPicturePoint& point = row.points[i];
+      SCOPED_TRACE(testing::Message() << "at (" << point.u << ", " << point.v << ") of the picture");
+      ASSERT_GE(lit[i][0], 20) << "the floor is lit there";
+      const std::array<int, 3> shown = pixel(point);
+      for (int channel = 0; channel < 3; ++channel)
+        EXPECT_NEAR(shown[channel], point.shadowed ? lit[i][channel] / 2.0 : lit[i][channel], 2.0)
+            << "channel " << channel;
+    }
+  }
   EXPECT_TRUE(mReports.take().empty());
 }

@@ -591,6 +591,64 @@ TYPED_TEST(OvScreenEffectStreamTest, TheWrapTravelsByNameAndAMissingFieldKeepsIt
 
 // ---- Reflection.
 
+// Either effect over a canvas of another size than the one its passes were made for: the
+// canvas grown and narrowed after the first frame, and an effect pass made for a fixed size
+// of its own. A still motion blur and a switched-off occlusion give the main pass's picture
+// over the whole canvas, every pixel of it.
+TEST_F(OvScreenEffectPassTest, EffectsCoverACanvasOfAnotherSize)
+{
+  struct Row
+  {
+    const char* name;
+    bool blur;
+    int passWidth, passHeight;
+    unsigned canvasWidth, canvasHeight;
+  };
+  const Row rows[] = {
+      {"blurOnAGrownCanvas", true, 0, 0, 48, 40},    {"blurOnANarrowedCanvas", true, 0, 0, 20, 28},
+      {"blurMadeFor64", true, 64, 64, 32, 32},       {"occlusionOnAGrownCanvas", false, 0, 0, 48, 40},
+      {"occlusionMadeFor16", false, 16, 16, 32, 32}, {"occlusionOnANarrowedCanvas", false, 0, 0, 20, 28},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    mCanvas->setSize(cSize, cSize, true);
+    useGradientMainPass();
+    OvBaseGraphicsPass::OvPassParameters made = parameters(row.blur ? "MotionBlur" : "SSAO", 1.0f, 1, false);
+    made.mWidth = row.passWidth;
+    made.mHeight = row.passHeight;
+    OvScreenPass* effect = row.blur ? static_cast<OvScreenPass*>(OvMotionBlurPass::createMotionBlurPass(made))
+                                    : static_cast<OvScreenPass*>(OvSSAOPass::createSSAOPass(made));
+    if (!row.blur)
+      setUniform(*effect, "uAOActivated", false);
+    ASSERT_TRUE(mView->addPass(effect));
+    mCanvas->render();
+    mCanvas->setSize(row.canvasWidth, row.canvasHeight, true);
+    auto read = [&] {
+      OvGraphics::OvGraphicsDeviceManager::get()->setCurrent(mCanvas->getGraphicsDevice(), false);
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      glFinish();
+      std::vector<unsigned char> bytes(4 * row.canvasWidth * row.canvasHeight);
+      glPixelStorei(GL_PACK_ALIGNMENT, 1);
+      glReadPixels(0, 0, GLsizei(row.canvasWidth), GLsizei(row.canvasHeight), GL_RGBA, GL_UNSIGNED_BYTE, bytes.data());
+      return bytes;
+    };
+    effect->setEnabled(false);
+    mCanvas->render();
+    const std::vector<unsigned char> plain = read();
+    effect->setEnabled(true);
+    mCanvas->render();
+    const std::vector<unsigned char> shown = read();
+    // The gradient runs over the whole canvas: its last pixel is nearly white in red and green.
+    ASSERT_GE(plain[plain.size() - 4], 200) << "the main pass covers the canvas";
+    unsigned differing = 0;
+    for (size_t i = 0; i < shown.size(); ++i)
+      differing += std::abs(int(shown[i]) - int(plain[i])) > 1 ? 1 : 0;
+    EXPECT_EQ(differing, 0u);
+    mView->removePass(effect, true);
+  }
+  EXPECT_TRUE(mReports.take().empty());
+}
+
 namespace {
 using namespace OvGraphics::Testing;
 std::vector<OvClassRows> effectRows()

@@ -209,11 +209,13 @@ void placeXY(float u, float v, float out[3])
   out[2] = 0.0f;
 }
 
+// The plane x = 0 is read from +x, where -z runs to the right: the letter's across coordinate
+// runs down the Z letter's range, 0.9993 to 1.1007, so that the letter does not read mirrored.
 void placeZY(float u, float v, float out[3])
 {
   out[0] = 0.0f;
   out[1] = v;
-  out[2] = u;
+  out[2] = (0.9993f + 1.1007f) - u;
 }
 
 // The path of n points from a to b, the end excluded.

@@ -27,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -550,6 +551,96 @@ TEST_F(OvNodeInfoDecoratorFrameTest, ANewDecoratorShowsTheBoundAloneAndTheAxesOn
   // The axes add pixels of their own to the box's.
   EXPECT_GT(whites[2], whites[0]);
   EXPECT_GT(whites[2], whites[1]);
+  EXPECT_EQ(mReports.take(), std::vector<std::string>());
+}
+
+// The axes' letters read as X, Y and Z to an author who looks at each letter's plane from the
+// side its axes turn towards: X and Y in the plane z = 0 seen from +z (x to the right, y up),
+// Z in the plane x = 0 seen from +x (then -z runs to the right, y up). Each case looks at one
+// letter through an orthographic camera framing the letter's box, and reads the strokes at
+// points of the box, (0, 0) its lower left corner and (1, 1) its upper right as seen.
+TEST_F(OvNodeInfoDecoratorFrameTest, TheAxesLettersReadFromTheAxesSide)
+{
+  struct OvStrokePoint
+  {
+    double u, v;
+    bool stroke;
+  };
+  struct Row
+  {
+    const char* name;
+    bool fromX; // seen from +x, else from +z
+    // The letter's box in the local frame's unit coordinates: across (x, or z), then up (y).
+    double across0, across1, up0, up1;
+    std::vector<OvStrokePoint> points;
+  };
+  const Row rows[] = {
+      // Both diagonals cross in the middle; nothing between the upper and the lower arms.
+      {"X", false, 0.9914, 1.1086, 0.433, 0.5612, {{0.5, 0.5, true}, {0.5, 0.85, false}, {0.5, 0.15, false}}},
+      // Two arms to the upper corners, a stem down the middle: nothing beside the stem.
+      {"Y",
+       false,
+       0.4412,
+       0.5588,
+       1.05,
+       1.1782,
+       {{0.5, 0.15, true}, {0.12, 0.15, false}, {0.88, 0.15, false}, {0.5, 0.85, false}}},
+      // Top and bottom bars, the diagonal from the upper right corner to the lower left.
+      {"Z",
+       true,
+       0.9993,
+       1.1007,
+       0.433,
+       0.5612,
+       {{0.7, 0.7, true}, {0.3, 0.3, true}, {0.3, 0.65, false}, {0.7, 0.35, false}, {0.5, 0.92, true}}},
+  };
+  // A leaf whose box bound, from the origin to (3, 3, 3), holds its letters: its frame is
+  // scaled by 0.6 x 3. The fixture's leaf shows nothing.
+  mDecorator->setAxisAlignedBoundVisible(false);
+  OvVolumeLeaf* leaf = OvVolumeLeaf::create(new OvFoundation::OvBox<double>(OvVec3d(1.5, 1.5, 1.5), OvVec3d(3, 3, 3)));
+  ASSERT_TRUE(mScene->insertChild(leaf, ~0u));
+  OvNodeInfoDecorator* decorator =
+      OvNodeInfoDecorator::cast(OvNodeDecorator::create(OvNodeInfoDecorator::getType(), leaf));
+  ASSERT_NE(decorator, nullptr);
+  const double scale = double(0.6f) * 3.0;
+  decorator->setAxisAlignedBoundVisible(false);
+  decorator->setLocalFrameVisible(true);
+  ASSERT_NO_FATAL_FAILURE(showCameraPass());
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const double across = (row.across0 + row.across1) / 2 * scale;
+    const double up = (row.up0 + row.up1) / 2 * scale;
+    const double height = 0.3;
+    mCamera->setOrthographic(height, 1.0, 100.0);
+    if (row.fromX) {
+      mCamera->setPosition(OvVec3d(20, up, across));
+      mCamera->setOrientation(OvFoundation::OvQuat<double>(OvVec3d(0, 1, 0), M_PI / 2));
+    } else {
+      mCamera->setPosition(OvVec3d(across, up, 20));
+      mCamera->setOrientation(OvFoundation::OvQuat<double>(OvVec3d(0, 0, 1), 0.0));
+    }
+    mCanvas->render();
+    mCanvas->render();
+    OvGraphics::OvGraphicsDeviceManager::get()->setCurrent(mCanvas->getGraphicsDevice(), false);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glFinish();
+    std::vector<unsigned char> rgba(cSize * cSize * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, cSize, cSize, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    for (const OvStrokePoint& point : row.points) {
+      SCOPED_TRACE(testing::Message() << "at (" << point.u << ", " << point.v << ") of the letter");
+      // The point as seen: from +x, the letter's box runs to the right towards -z.
+      const double x = (point.u - 0.5) * (row.across1 - row.across0) * scale;
+      const double y = (row.up0 + point.v * (row.up1 - row.up0)) * scale - up;
+      const int px = int(std::lround(cSize / 2.0 + x / height * cSize - 0.5));
+      const int py = int(std::lround(cSize / 2.0 + y / height * cSize - 0.5));
+      ASSERT_TRUE(px >= 0 && px < cSize && py >= 0 && py < cSize);
+      const unsigned char* pixel = &rgba[4 * (py * cSize + px)];
+      EXPECT_EQ(pixel[0] == 255 && pixel[1] == 255 && pixel[2] == 255, point.stroke)
+          << "pixel (" << px << ", " << py << ") reads " << int(pixel[0]) << ", " << int(pixel[1]) << ", "
+          << int(pixel[2]);
+    }
+  }
   EXPECT_EQ(mReports.take(), std::vector<std::string>());
 }
 

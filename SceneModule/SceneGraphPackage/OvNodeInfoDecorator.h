@@ -42,12 +42,16 @@ public:
 
   OvNodeInfoDecorator();
 
-  void setAxisAlignedBoundVisible(bool visible) { mAxisAlignedBoundVisible = visible; }
+  void setAxisAlignedBoundVisible(bool visible) { setOverlayVisible(mAxisAlignedBoundVisible, visible); }
   bool isAxisAlignedBoundVisible() const { return mAxisAlignedBoundVisible; }
-  void setLocalBoundVisible(bool visible) { mLocalBoundVisible = visible; }
+  void setLocalBoundVisible(bool visible) { setOverlayVisible(mLocalBoundVisible, visible); }
   bool isLocalBoundVisible() const { return mLocalBoundVisible; }
-  void setLocalFrameVisible(bool visible) { mLocalFrameVisible = visible; }
+  void setLocalFrameVisible(bool visible) { setOverlayVisible(mLocalFrameVisible, visible); }
   bool isLocalFrameVisible() const { return mLocalFrameVisible; }
+
+  // The overlays reach beyond the node's bound (the axes of a box, the cube around a sphere,
+  // the local bound placed by the node's frame): while one is shown, culling keeps the node.
+  bool drawsBeyondBound() const override;
 
   // The overlays are drawn only by scene passes whose program label the activation accepts
   // (scene views draw them always); null draws them in every pass. Holds one reference.
@@ -114,6 +118,9 @@ protected:
   OvFoundation::OvStream& read(OvFoundation::OvStream& stream) override;
 
 private:
+  // Sets an overlay's flag; a change reaches the groups above, which keep whether a child
+  // draws beyond its bound.
+  void setOverlayVisible(bool& flag, bool visible);
   OvNodeInfoDecorator(const OvNodeInfoDecorator&) = delete;
   OvNodeInfoDecorator& operator=(const OvNodeInfoDecorator&) = delete;
 

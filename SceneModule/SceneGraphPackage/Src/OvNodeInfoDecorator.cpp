@@ -522,6 +522,20 @@ void OvNodeInfoDecorator::evaluateLocalFrame()
   mLocalFrameTransform->setMatrix(node->getWorldFrame() * placement(OvVec3d(0.0, 0.0, 0.0), OvVec3d(size, size, size)));
 }
 
+bool OvNodeInfoDecorator::drawsBeyondBound() const
+{
+  return mAxisAlignedBoundVisible || mLocalBoundVisible || mLocalFrameVisible || OvNodeDecorator::drawsBeyondBound();
+}
+
+void OvNodeInfoDecorator::setOverlayVisible(bool& flag, bool visible)
+{
+  if (flag == visible)
+    return;
+  flag = visible;
+  if (OvNodeInterface* parent = editParent())
+    parent->invalidateBound();
+}
+
 void OvNodeInfoDecorator::render(OvNodeRendererContext& context)
 {
   const OvScenePass* pass = context.getScenePass();

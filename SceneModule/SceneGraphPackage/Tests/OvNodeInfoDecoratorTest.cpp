@@ -554,6 +554,32 @@ TEST_F(OvNodeInfoDecoratorFrameTest, ANewDecoratorShowsTheBoundAloneAndTheAxesOn
   EXPECT_EQ(mReports.take(), std::vector<std::string>());
 }
 
+// The axes of a box bound reach beyond it (0.6 of its size from the node's origin, past the
+// half of it that the box spans): a camera that frames only the X beyond the leaf's box, from
+// the origin's (-1, -1, -1) to (1, 1, 1), still sees it, as soon as the axes are shown and
+// until they are hidden again, while the leaf's own bound stays out of its frustum.
+TEST_F(OvNodeInfoDecoratorFrameTest, TheAxesShowWhereTheyReachBeyondTheNodesBound)
+{
+  mDecorator->setAxisAlignedBoundVisible(false);
+  const double scale = double(0.6f) * 2.0;
+  const double x = (0.9914 + 1.1086) / 2 * scale, y = (0.433 + 0.5612) / 2 * scale;
+  mCamera->setOrthographic(0.3, 1.0, 100.0);
+  mCamera->setPosition(OvVec3d(x, y, 20));
+  ASSERT_NO_FATAL_FAILURE(showCameraPass());
+  for (const bool shown : {false, true, false, true}) {
+    SCOPED_TRACE(shown ? "axes shown" : "axes hidden");
+    mDecorator->setLocalFrameVisible(shown);
+    mCanvas->render();
+    mCanvas->render();
+    int white = 0, other = 0;
+    countPixels(white, other);
+    // The X's strokes cross in the middle of the picture.
+    EXPECT_EQ(white > 0, shown) << white << " white pixels";
+    EXPECT_EQ(other, 0);
+  }
+  EXPECT_EQ(mReports.take(), std::vector<std::string>());
+}
+
 // The axes' letters read as X, Y and Z to an author who looks at each letter's plane from the
 // side its axes turn towards: X and Y in the plane z = 0 seen from +z (x to the right, y up),
 // Z in the plane x = 0 seen from +x (then -z runs to the right, y up). Each case looks at one

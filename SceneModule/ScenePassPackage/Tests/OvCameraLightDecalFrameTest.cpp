@@ -4,6 +4,7 @@
 #include "ScenePassPackage/OvDecalParameters.h"
 #include "ScenePassPackage/OvFlatDecal.h"
 #include "ScenePassPackage/OvLightNode.h"
+#include "GraphicsObjectPackage/OvGraphicsObjectPointer.h"
 #include "ScenePassPackage/OvShadowCasterDecorator.h"
 #include "ScenePassPackage/OvShadowLightNode.h"
 #include "ScenePassPackage/OvShapeNode.h"
@@ -512,6 +513,49 @@ TEST_F(OvShadowOnOffFrameTest, TheShadowComesAndGoesWithItsCasterAndLight)
     mScene->removeChild(*mCaster, true);
     mCaster = nullptr;
     expectShadow(false);
+  }
+  EXPECT_TRUE(mReports.take().empty());
+}
+
+// The shadow is that of the shape as it is drawn: the shape under the caster hidden or
+// switched off casts nothing, and given another geometry it casts that geometry's shadow,
+// not the one it had. The box moved to (-3, 0, 2) throws its shadow around (-2.5, 0).
+TEST_F(OvShadowOnOffFrameTest, TheShadowIsThatOfTheShapeAsDrawn)
+{
+  struct Row
+  {
+    const char* name;
+    bool shapeEnabled;
+    bool shapeIgnored;
+    bool moved;
+    bool shadowHere;  // around (2, 0)
+    bool shadowThere; // around (-2.5, 0)
+  };
+  const Row rows[] = {
+      {"as made", true, false, false, true, false},
+      {"its shape ignored", true, true, false, false, false},
+      {"its shape switched off", false, false, false, false, false},
+      {"shown again", true, false, false, true, false},
+      {"given a moved geometry", true, false, true, false, true},
+      {"given its geometry back", true, false, false, true, false},
+  };
+  OvGraphics::OvGraphicsObjectPointer<OvGraphics::OvGeometry> made(mBox->editGeometry());
+  OvGraphics::OvGraphicsObjectPointer<OvGraphics::OvGeometry> moved(
+      OvScene::Testing::makeBoxGeometry({-3.5f, -0.5f, 1.5f}, {-2.5f, 0.5f, 2.5f}, false));
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    mBox->setEnabled(row.shapeEnabled);
+    mBox->setIgnored(row.shapeIgnored);
+    mBox->setGeometry(row.moved ? moved.editPointer() : made.editPointer());
+    mLight->setShadowVisible(false);
+    mCanvas->render();
+    const int here = floorRed(2, 0), there = floorRed(-2.5, 0);
+    ASSERT_GT(here, 60);
+    ASSERT_GT(there, 60);
+    mLight->setShadowVisible(true);
+    mCanvas->render();
+    EXPECT_NEAR(floorRed(2, 0), row.shadowHere ? here / 2.0 : here, 2.0) << "around (2, 0)";
+    EXPECT_NEAR(floorRed(-2.5, 0), row.shadowThere ? there / 2.0 : there, 2.0) << "around (-2.5, 0)";
   }
   EXPECT_TRUE(mReports.take().empty());
 }

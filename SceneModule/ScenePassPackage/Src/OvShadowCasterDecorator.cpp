@@ -1,5 +1,7 @@
 #include "ScenePassPackage/OvShadowCasterDecorator.h"
 
+#include "GraphicsPackage/OvBlendFunction.h"
+#include "GraphicsPackage/OvDepthFunction.h"
 #include "GraphicsPackage/OvEnvironment.h"
 #include "GraphicsObjectPackage/OvGraphicsObjectPointer.h"
 #include "GraphicsPackage/OvMaterial.h"
@@ -20,6 +22,7 @@
 #include "ScenePassPackage/OvShapeNode.h"
 #include "ViewPackage/OvGraphicsPipe.h"
 #include "ViewPackage/OvShapeCommand.h"
+#include "ViewPackage/OvSorter.h"
 
 #include "MathPackage/OvColor.h"
 #include "MathPackage/OvMat4.h"
@@ -153,6 +156,7 @@ OvShadowCasterDecorator::OvShadowInformation::OvShadowInformation()
   volumeCommand->setGeometry(volumeGeometry.editPointer());
   volumeCommand->setShader(getShadowShader());
   volumeCommand->setEnvironment(&OvGraphics::OvEnvironment::getIdentity());
+  volumeCommand->setSortPath(OvGraphics::OvSorter::getSortPath(OvGraphics::OvSorter::eDefaultTranslucentUnit));
   outlineCommand->setGeometry(outlineGeometry.editPointer());
   outlineCommand->setShader(getOutlineShader());
   outlineCommand->setEnvironment(&OvGraphics::OvEnvironment::getIdentity());
@@ -264,6 +268,14 @@ OvGraphics::OvShader* OvShadowCasterDecorator::getShadowShader()
 {
   if (msShadowShader == nullptr) {
     msShadowShader = makeCasterShader("ShadowShader", OvFoundation::OvColor(128.0f / 255.0f, 0.0f, 0.0f, 0.1f), 0.1f);
+    // The volume is shown translucent: blended over what lies in it, after the opaque
+    // shapes, without hiding them from the depth test.
+    msShadowShader->setBlendFunction(OvGraphics::OvBlendFunction(OvGraphics::OvBlendFunction::eSrcAlpha,
+                                                                 OvGraphics::OvBlendFunction::eInvSrcAlpha,
+                                                                 OvGraphics::OvBlendFunction::eAdd));
+    msShadowShader->enableBlendFunction();
+    msShadowShader->setDepthFunction(OvGraphics::OvDepthFunction(OvGraphics::OvDepthFunction::eLess, false));
+    msShadowShader->enableDepthFunction();
     gShadowShaderHolder.reset(msShadowShader);
   }
   return msShadowShader;

@@ -752,3 +752,61 @@ TEST_F(OvShadowVolumeFrameTest, APerspectiveCameraSeesTheShadowFromInsideAndOuts
   }
   EXPECT_TRUE(mReports.take().empty());
 }
+
+// Shown in the normal rendering, the volume tints what lies in it a translucent dark red,
+// the floor still showing through, and the outline draws green lines; hidden again, both
+// leave the frame as it was. The shadow itself is hidden throughout.
+TEST_F(OvShadowVolumeFrameTest, TheVolumeAndOutlineShowOnlyWhenAsked)
+{
+  OvShadowCasterDecorator* caster =
+      OvShadowCasterDecorator::cast(OvNodeDecorator::create(OvShadowCasterDecorator::getType(), mBox));
+  ASSERT_NE(caster, nullptr);
+  mLight->setShadowVisible(false);
+  auto greenPixels = [&] {
+    OvGraphics::OvGraphicsDeviceManager::get()->setCurrent(mCanvas->getGraphicsDevice(), false);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glFinish();
+    std::vector<unsigned char> bytes(4 * cFrameWidth * cFrameHeight);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, cFrameWidth, cFrameHeight, GL_RGBA, GL_UNSIGNED_BYTE, bytes.data());
+    int green = 0;
+    for (size_t i = 0; i < bytes.size(); i += 4)
+      green += bytes[i + 1] > 150 && bytes[i] < 100 && bytes[i + 2] < 100 ? 1 : 0;
+    return green;
+  };
+  mCanvas->render();
+  mCanvas->render();
+  const std::array<int, 3> inside = floorPixel(2, 0), outside = floorPixel(-2.5, 2.5);
+  ASSERT_GE(inside[0], 40);
+  struct Row
+  {
+    const char* name;
+    bool volume, outline;
+  };
+  const Row rows[] = {{"neither", false, false},
+                      {"the volume", true, false},
+                      {"the outline", false, true},
+                      {"both", true, true},
+                      {"neither again", false, false}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    caster->setVolumeVisible(row.volume);
+    caster->setOutlineVisible(row.outline);
+    mCanvas->render();
+    mCanvas->render();
+    const std::array<int, 3> in = floorPixel(2, 0);
+    if (row.volume) {
+      EXPECT_GT(in[0], in[1] + 4) << "tinted red";
+      EXPECT_GT(in[1], inside[1] / 2) << "the floor shows through";
+      EXPECT_EQ(in[1], in[2]);
+    } else {
+      EXPECT_EQ(in, inside);
+    }
+    EXPECT_EQ(floorPixel(-2.5, 2.5), outside) << "away from the volume";
+    if (row.outline)
+      EXPECT_GT(greenPixels(), 100);
+    else
+      EXPECT_EQ(greenPixels(), 0);
+  }
+  EXPECT_TRUE(mReports.take().empty());
+}

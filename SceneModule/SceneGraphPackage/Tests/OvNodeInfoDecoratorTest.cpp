@@ -197,6 +197,8 @@ TEST(OvNodeInfoDecoratorGeometryTest, TheSharedGeometriesHaveTheirLayout)
     const char* name;
     const OvGraphics::OvGeometry* geometry;
     const char* geometryName;
+    // Of the names of the primitive and its vertex, index and polygon buffers.
+    const char* prefix;
     OvGraphics::OvPrimitive::OvPolygonMode mode;
     float pointSize;
     unsigned vertices;
@@ -206,6 +208,7 @@ TEST(OvNodeInfoDecoratorGeometryTest, TheSharedGeometriesHaveTheirLayout)
       {"unit box",
        OvNodeInfoDecorator::getBoxBoundGeometry(),
        "OvNodeInfoDecorator::sBoundGeometry",
+       "OvNodeInfoDecorator::sBound",
        OvGraphics::OvPrimitive::eLine,
        2.0f,
        24,
@@ -214,6 +217,7 @@ TEST(OvNodeInfoDecoratorGeometryTest, TheSharedGeometriesHaveTheirLayout)
       {"point marker",
        OvNodeInfoDecorator::getPointBoxBoundGeometry(),
        "OvNodeInfoDecorator::sPointBoundGeometry",
+       "OvNodeInfoDecorator::sPointBound",
        OvGraphics::OvPrimitive::eLine,
        5.0f,
        1,
@@ -222,6 +226,7 @@ TEST(OvNodeInfoDecoratorGeometryTest, TheSharedGeometriesHaveTheirLayout)
       {"local frame",
        OvNodeInfoDecorator::getLocalFrameGeometry(),
        "OvNodeInfoDecorator::sFrameGeometry",
+       "OvNodeInfoDecorator::sFrame",
        OvGraphics::OvPrimitive::eFill,
        2.0f,
        61,
@@ -244,6 +249,11 @@ TEST(OvNodeInfoDecoratorGeometryTest, TheSharedGeometriesHaveTheirLayout)
     ASSERT_NE(primitive->getIndexBuffer(), nullptr);
     EXPECT_EQ(primitive->getIndexBuffer()->getNbIndices(), c.indices);
     ASSERT_NE(primitive->getPolygonBuffer(), nullptr);
+    const std::string prefix = c.prefix;
+    EXPECT_EQ(primitive->getName(), prefix + "Primitive");
+    EXPECT_EQ(primitive->getVertexBuffer(0)->getName(), prefix + "VertexBuffer");
+    EXPECT_EQ(primitive->getIndexBuffer()->getName(), prefix + "IndexBuffer");
+    EXPECT_EQ(primitive->getPolygonBuffer()->getName(), prefix + "PolygonBuffer");
     ASSERT_EQ(primitive->getPolygonBuffer()->getNbPolygonIndexRanges(), c.ranges.size());
     for (unsigned i = 0; i < c.ranges.size(); ++i) {
       const OvGraphics::OvPolygonIndexRange& range = primitive->getPolygonBuffer()->getPolygonIndexRange(i);
@@ -252,6 +262,10 @@ TEST(OvNodeInfoDecoratorGeometryTest, TheSharedGeometriesHaveTheirLayout)
       EXPECT_EQ(range.getNbIndices(), c.ranges[i][2]) << "range " << i;
     }
   }
+
+  EXPECT_EQ(OvNodeInfoDecorator::getDefaultShader()->getName(), "OvNodeInfoDecorator::sShader");
+  EXPECT_EQ(OvNodeInfoDecorator::getDefaultShader()->getMaterial()->getName(), "OvNodeInfoDecorator::sMaterial");
+  EXPECT_EQ(OvNodeInfoDecorator::getDefaultEnvironment()->getName(), "OvNodeInfoDecorator::sEnvironment");
 
   // Every corner of the box lies on [0, 1]³, and the letters of the frame stay in their
   // boxes, each triangle's corners within its letter's vertices.

@@ -88,9 +88,9 @@ public:
   bool compare(const TvsQDataElement* other) const override;
 
   using TvsQDataElement::getData;
-  // Writes the current graph into "content" first, unless the graph is still the one the
-  // content read gave (or that a content it could not read left): that content is kept as it
-  // came, byte for byte. The const getData returns the object as last written.
+  // Writes the current graph into "content" first, unless the graph is still the one that
+  // content holds (as read or as last written, or that a content it could not read left): that
+  // content is kept, byte for byte. The const getData returns the object as last written.
   virtual const QJsonObject& getData();
   // Whether the element holds a "content" that gives no graph (not a text, not Base64, or
   // not a JSON object) and the graph has not been changed since: that content is what
@@ -166,8 +166,9 @@ protected:
 
   // The graph document: "vertices" and "edges".
   QJsonObject mGraph;
-  // The graph as the object's "content" gave it (empty when it gave none): while the graph is
-  // still that one, "content" goes back with the text it came with.
+  // The graph that the object's "content" holds, as setData read it or getData last wrote it
+  // (empty when it holds none): while the graph is still that one, "content" goes back with the
+  // text it holds.
   QJsonObject mReadGraph;
 };
 

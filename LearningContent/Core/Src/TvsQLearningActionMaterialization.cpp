@@ -226,6 +226,9 @@ const QJsonObject& TvsQLearningActionMaterialization::getData()
     return mData;
   const QByteArray text = QJsonDocument(mGraph).toJson();
   mData.insert(msLearningActionMaterializationContentPropertyName, QString::fromLatin1(text.toBase64()));
+  // "content" now holds this graph: a graph edited back to the one read before must be written
+  // again, not taken for the content that the last write replaced.
+  mReadGraph = mGraph;
   return mData;
 }
 

@@ -474,6 +474,63 @@ TEST(TvsQLearningActionMaterializationDataTest, ReadableContentKeepsItsTextUntil
   }
 }
 
+// The content written for a change holds the changed graph: an author who takes the change back
+// afterwards (the vertex added and saved is removed again) changes the graph again, and the next
+// write carries the graph taken back, not the one written before.
+TEST(TvsQLearningActionMaterializationDataTest, AGraphChangedBackAfterAWriteIsWrittenAgain)
+{
+  const QByteArray text =
+      R"({"vertices":[{"_id":"c","_type":"vertex","type":"CONDITION","conditions":[]}],"edges":[]})";
+  const QJsonObject data{{"_id", "0123456789abcdef01234567"}, {"content", QString::fromLatin1(text.toBase64())}};
+  using Change = std::function<void(Materialization&)>;
+  struct Case
+  {
+    const char* name;
+    Change change;
+    Change changeBack;
+  };
+  const std::vector<Case> cases = {
+      {"a vertex added, then removed", [](Materialization& m) { m.setConditionNode("added", {}); },
+       [](Materialization& m) { m.removeNode("added"); }},
+      {"a condition changed, then restored",
+       [](Materialization& m) {
+         m.setConditionNode("c", {{"Difficulty", {"Hard"}}});
+       },
+       [](Materialization& m) { m.setConditionNode("c", {}); }},
+      {"an edge added, then removed",
+       [](Materialization& m) {
+         m.setLearningMaterialNode("m", "Book", "", {}, {});
+         ASSERT_TRUE(m.setEdge("e", "c", "m"));
+       },
+       [](Materialization& m) { m.removeNode("m"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TvsQLearningAction action;
+    action.initialize(QStringLiteral("aaaaaaaaaaaaaaaaaaaaaaaa"));
+    action.setData(QJsonObject{{"_id", "aaaaaaaaaaaaaaaaaaaaaaaa"}, {"learning_action_materialization", data}});
+    Materialization& materialization = *action.getMaterialization();
+    Materialization original;
+    original.setData(data);
+
+    c.change(materialization);
+    Materialization changed;
+    changed.setData(action.getData().value("learning_action_materialization").toObject());
+    EXPECT_TRUE(changed.compare(&materialization));
+    EXPECT_FALSE(changed.compare(&original));
+
+    c.changeBack(materialization);
+    const QJsonObject written = action.getData().value("learning_action_materialization").toObject();
+    Materialization reread;
+    reread.setData(written);
+    EXPECT_TRUE(reread.compare(&materialization));
+    EXPECT_TRUE(reread.compare(&original));
+    EXPECT_EQ(decodedContent(written), QJsonDocument::fromJson(text).object());
+    // Written twice in a row with no change between, the content stays as written.
+    EXPECT_EQ(materialization.getData().value("content"), written.value("content"));
+  }
+}
+
 // Vertices as another tool may store them: values that are not texts, a category given twice,
 // list elements of other JSON types, vertices of other kinds and an identifier that two kinds
 // share. Each look-up finds the first vertex of its own kind.

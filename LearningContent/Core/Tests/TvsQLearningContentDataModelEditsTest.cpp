@@ -738,6 +738,32 @@ TEST_F(TvsQLearningContentDataModelEditsTest, AFailedReadTakesNothingFromItsBody
   }
 }
 
+// ---- An edit saved and then taken back is saved again: the server ends with what the author
+// sees.
+
+TEST_F(TvsQLearningContentDataModelEditsTest, AMaterializationEditTakenBackAfterASaveIsSaved)
+{
+  loadStoredElements();
+  const QString addedId = QStringLiteral("00000000000000000000e0d3");
+  TvsQLearningAction* copy = mModel->getStore<TvsQLearningAction>()->getLocalCopy(cActionId);
+  ASSERT_NE(copy, nullptr);
+  const QStringList loaded = vertexIds(materializationGraph(storedAction()).value("vertices").toArray());
+
+  copy->getMaterialization()->setConditionNode(addedId, {{"Difficulty", {"Hard"}}});
+  ASSERT_TRUE(commitAndWait<TvsQLearningAction>(Kind::Action, cActionId));
+  EXPECT_EQ(text(vertexIds(
+                materializationGraph(mServer.element(Server::LearningActions, cActionId)).value("vertices").toArray())),
+            text(loaded + QStringList{addedId}));
+
+  copy->getMaterialization()->removeNode(addedId);
+  EXPECT_TRUE(mModel->hasLocalChanges<TvsQLearningAction>(cActionId));
+  ASSERT_TRUE(commitAndWait<TvsQLearningAction>(Kind::Action, cActionId));
+  const QJsonObject stored = mServer.element(Server::LearningActions, cActionId);
+  EXPECT_EQ(text(vertexIds(materializationGraph(stored).value("vertices").toArray())), text(loaded));
+  EXPECT_EQ(stored.value(cServerNoteKey).toString().toStdString(), "kept");
+  EXPECT_FALSE(mModel->hasLocalChanges<TvsQLearningAction>(cActionId));
+}
+
 // ---- A change folded into the element while its commit is on its way goes out once the reply
 // has come, whatever the reply said.
 

@@ -51,9 +51,11 @@ float readWeight(const QJsonValue& weight)
 // the weight's text.
 QJsonValue weightToStore(const QJsonValue& stored, float weight)
 {
+  // A text is a number when it reads as a double: one beyond the range of a float ("1e39") reads
+  // as an infinite weight, and stays in its own digits rather than "inf".
   bool isNumber = stored.isDouble();
   if (stored.isString())
-    stored.toString().toFloat(&isNumber);
+    stored.toString().toDouble(&isNumber);
   return isNumber && readWeight(stored) == weight ? stored : QJsonValue(weightText(weight));
 }
 

@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -179,6 +180,9 @@ TEST_F(TvsQLearningGraphTest, AnEditKeepingTheWeightKeepsItsStoredForm)
       {"text changed", QJsonValue("0.80"), 0.25f, QJsonValue("0.25")},
       {"no number becomes the weight", QJsonValue("heavy"), 0.0f, QJsonValue("0")},
       {"null becomes the weight", QJsonValue(), 0.0f, QJsonValue("0")},
+      // Numbers a float does not hold read as an infinite weight or as 0, and keep their digits.
+      {"text beyond a float kept", QJsonValue("1e39"), std::numeric_limits<float>::infinity(), QJsonValue("1e39")},
+      {"text below a float kept", QJsonValue("-1e-50"), 0.0f, QJsonValue("-1e-50")},
   };
   using Edit = std::function<bool(TvsQLearningGraph&, float)>;
   const std::vector<std::pair<const char*, Edit>> edits = {

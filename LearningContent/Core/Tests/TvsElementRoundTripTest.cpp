@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLocale>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -314,4 +315,46 @@ TEST(TvsElementRoundTripTest, TextsKeepEveryCharacter)
       EXPECT_EQ(c.read(*loaded), written) << c.kind;
     }
   }
+}
+
+// The program sets its user's language as the default locale: weights and degrees are still
+// written with a point and no group separator, and read back the same.
+TEST(TvsElementRoundTripTest, NumberTextsDoNotFollowTheDefaultLocale)
+{
+  const QLocale before;
+  for (const QLocale::Language language : {QLocale::French, QLocale::Greek, QLocale::German, QLocale::Italian}) {
+    QLocale::setDefault(QLocale(language));
+    SCOPED_TRACE(QLocale().name().toStdString());
+
+    TvsQLearningGraph graph;
+    graph.initialize(cId);
+    graph.setLearningGoalNode("Goal 1", "g1");
+    graph.setLearningGoalNode("Goal 2", "g2");
+    ASSERT_TRUE(graph.setEdge("e1", 0.25f, "g1", "g2"));
+    ASSERT_TRUE(graph.setEdge("e2", 12345.5f, "g2", "g1"));
+    const QJsonArray edges = graph.getData().value("edges").toArray();
+    EXPECT_EQ(edges.at(0).toObject().value("weight").toString().toStdString(), "0.25");
+    EXPECT_EQ(edges.at(1).toObject().value("weight").toString().toStdString(), "12345.5");
+
+    TvsQSmartLearningAtom atom;
+    atom.initialize(cId);
+    atom.setLearningAction("cccccccccccccccccccccccc", "Count", 0.75f);
+    EXPECT_EQ(atom.getData()
+                  .value("LEARNING_ACTIONS")
+                  .toArray()
+                  .at(0)
+                  .toObject()
+                  .value("RELATION_DEGREE")
+                  .toString()
+                  .toStdString(),
+              "0.75");
+
+    QJsonObject data = graph.getData();
+    data.insert("edges", QJsonArray{QJsonObject{{"_id", "e1"}, {"_outV", "g1"}, {"_inV", "g2"}, {"weight", "1.5"}}});
+    graph.setData(data);
+    TvsQLearningGraph::Edge edge;
+    ASSERT_TRUE(graph.getEdge("e1", edge));
+    EXPECT_EQ(edge.weight, 1.5f);
+  }
+  QLocale::setDefault(before);
 }

@@ -187,6 +187,35 @@ TEST_F(TvsQLearningActionMaterializationTest, RemovingAMaterialTakesItsEdges)
   EXPECT_EQ(mLog.size(), 3);
 }
 
+TEST_F(TvsQLearningActionMaterializationTest, ParallelEdgesRemovalAndClearing)
+{
+  EXPECT_EQ(mMaterialization.getConditionNodeType(), QStringLiteral("CONDITION"));
+  EXPECT_EQ(mMaterialization.getLearningMaterialNodeType(), QStringLiteral("LEARNING_MATERIAL"));
+  mMaterialization.setConditionNode("c", {});
+  mMaterialization.setLearningMaterialNode("m", "Book", "", {"Reading"}, {});
+  // Several edges may join the same two vertices; removing one leaves the others.
+  ASSERT_TRUE(mMaterialization.setEdge("e1", "c", "m"));
+  ASSERT_TRUE(mMaterialization.setEdge("e2", "c", "m"));
+  ASSERT_TRUE(mMaterialization.setEdge("e3", "c", "m"));
+  mMaterialization.removeEdge("e2");
+  QStringList remaining;
+  for (const Materialization::Edge& edge : mMaterialization.getEdges())
+    remaining << edge.id + ":" + edge.source + ">" + edge.target;
+  EXPECT_EQ(remaining, (QStringList{"e1:c>m", "e3:c>m"}));
+  EXPECT_EQ(mLog, (QStringList{"conditionAdded:c", "materialAdded:m", "edgeAdded:e1", "edgeAdded:e2", "edgeAdded:e3",
+                               "edgeRemoved:e2"}));
+
+  // Clearing leaves both arrays empty, also on a graph that had none, and announces nothing.
+  for (const bool fromNothing : {false, true}) {
+    if (fromNothing)
+      mMaterialization.setData(QJsonObject{{"_id", "0123456789abcdef01234567"}});
+    mLog.clear();
+    mMaterialization.clearGraph();
+    EXPECT_TRUE(mLog.isEmpty());
+    EXPECT_EQ(graph(), (QJsonObject{{"vertices", QJsonArray()}, {"edges", QJsonArray()}}));
+  }
+}
+
 TEST_F(TvsQLearningActionMaterializationTest, HasNoName)
 {
   mMaterialization.setName("Ignored");

@@ -175,6 +175,50 @@ TEST(TvsQLearningActionTest, CompareIncludesOrderedListsAndMaterialization)
   }
 }
 
+// The lists as another tool may store them, and where they are created.
+TEST(TvsQLearningActionTest, ListsReadTextsAndAreCreatedWhereMissing)
+{
+  TvsQLearningAction action;
+  action.setData(QJsonObject{{"_id", cActionId},
+                             {"lao_categories", QJsonArray{"Movement", 3, true, QJsonValue(), "Movement"}},
+                             {"slas", "not a list"}});
+  // Elements that are not texts read as empty texts; a value that is no array as no list.
+  EXPECT_EQ(action.getLAOCategories(), (QStringList{"Movement", "", "", "", "Movement"}));
+  EXPECT_TRUE(action.getSmartLearningAtoms().isEmpty());
+
+  // Adding to a key that holds no array makes it one with the item.
+  action.addSmartLearningAtom("s1");
+  EXPECT_EQ(action.getData().value("slas"), QJsonValue(QJsonArray{"s1"}));
+  TvsQLearningAction bare;
+  bare.addLAOCategory("Playback_action");
+  EXPECT_EQ(bare.getData().value("lao_categories"), QJsonValue(QJsonArray{"Playback_action"}));
+  // An item already listed is not listed twice.
+  bare.addLAOCategory("Playback_action");
+  EXPECT_EQ(bare.getLAOCategories(), QStringList{"Playback_action"});
+
+  // Not initialized, an action has no materialization: its nested object stays as it came, and
+  // the comparison leaves it out.
+  const QJsonObject nested{{"_id", "abcabcabcabcabcabcabcabc"}, {"content", "kept as it came"}};
+  TvsQLearningAction unready;
+  unready.setData(QJsonObject{{"_id", cActionId}, {"learning_action_materialization", nested}});
+  EXPECT_EQ(unready.getMaterialization(), nullptr);
+  EXPECT_EQ(unready.getData().value("learning_action_materialization"), QJsonValue(nested));
+  TvsQLearningAction initialized;
+  initialized.initialize(cActionId);
+  initialized.getMaterialization()->setConditionNode("c", {});
+  QJsonObject unreadyData = initialized.getData();
+  unreadyData.insert("learning_action_materialization", nested);
+  unready.setData(unreadyData);
+  EXPECT_TRUE(unready.compare(&initialized));
+  EXPECT_FALSE(initialized.compare(&unready));
+
+  // Another kind of element with the same base keys is not the same learning action.
+  TvsQDataElement element;
+  element.setData(initialized.getData());
+  EXPECT_TRUE(element.compare(&initialized));
+  EXPECT_FALSE(initialized.compare(&element));
+}
+
 TEST(TvsQLearningMaterialTest, CategoriesFromEveryIdentifierObject)
 {
   TvsQLearningMaterial material;

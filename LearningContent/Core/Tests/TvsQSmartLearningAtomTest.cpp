@@ -248,3 +248,55 @@ TEST_F(TvsQSmartLearningAtomTest, AtomWithAnUnreadableDegreeEqualsItsCopy)
   const TvsQSmartLearningAtom::LearningAction record = mAtom.getLearningActions().at(0);
   EXPECT_TRUE(record.compare(record));
 }
+
+// Each overridden setter writes the atom's own key, leaves the base key of the same meaning
+// alone and emits the base signal once per call, with the value given (the name as read back).
+TEST(TvsQSmartLearningAtomInitTest, SettersSignalOncePerCallThroughTheBaseSignals)
+{
+  TvsQSmartLearningAtom atom;
+  atom.initialize(QStringLiteral("0123456789abcdef01234567"));
+  atom.setData(QJsonObject{{"_id", "0123456789abcdef01234567"},
+                           {"name", "base name"},
+                           {"language", QJsonArray{"French"}},
+                           {"educationlevel", "Basic"},
+                           {"typecontent", QJsonArray{"Math"}}});
+  QStringList log;
+  QObject::connect(&atom, &TvsQDataElement::nameChanged, [&](const TvsQDataElement* sender, const QString& value) {
+    EXPECT_EQ(sender, &atom);
+    log << "name:" + value;
+  });
+  QObject::connect(&atom, &TvsQDataElement::languagesChanged,
+                   [&](const TvsQDataElement*, const QStringList& value) { log << "languages:" + value.join('|'); });
+  QObject::connect(&atom, &TvsQDataElement::typeOfContentChanged,
+                   [&](const TvsQDataElement*, const QStringList& value) { log << "types:" + value.join('|'); });
+  QObject::connect(&atom, &TvsQDataElement::educationLevelChanged,
+                   [&](const TvsQDataElement*, const QString& value) { log << "level:" + value; });
+  QObject::connect(&atom, &TvsQSmartLearningAtom::descriptionChanged,
+                   [&](const TvsQSmartLearningAtom* sender, const QString& value) {
+                     EXPECT_EQ(sender, &atom);
+                     log << "description:" + value;
+                   });
+
+  atom.setName("Atom");
+  atom.setName("Atom");
+  atom.setLanguages({"Greek", "Italian"});
+  atom.setTypeOfContent({});
+  atom.setEducationalLevel("Advanced");
+  atom.setDescription("Counting");
+  EXPECT_EQ(log, (QStringList{"name:Atom", "name:Atom", "languages:Greek|Italian", "types:", "level:Advanced",
+                              "description:Counting"}));
+
+  const QJsonObject& data = atom.getData();
+  EXPECT_EQ(data.value("SLA_NAME"), QJsonValue("Atom"));
+  EXPECT_EQ(data.value("LANGUAGE"), QJsonValue(QJsonArray{"Greek", "Italian"}));
+  EXPECT_EQ(data.value("TYPECONTENT"), QJsonValue(QJsonArray()));
+  EXPECT_EQ(data.value("EDUCATIONLEVEL"), QJsonValue("Advanced"));
+  EXPECT_EQ(data.value("SLA_DESCR"), QJsonValue("Counting"));
+  EXPECT_EQ(data.value("name"), QJsonValue("base name"));
+  EXPECT_EQ(data.value("language"), QJsonValue(QJsonArray{"French"}));
+  EXPECT_EQ(data.value("educationlevel"), QJsonValue("Basic"));
+  EXPECT_EQ(data.value("typecontent"), QJsonValue(QJsonArray{"Math"}));
+  EXPECT_EQ(atom.getName(), QStringLiteral("Atom"));
+  EXPECT_EQ(atom.getLanguages(), (QStringList{"Greek", "Italian"}));
+  EXPECT_TRUE(atom.getTypeOfContent().isEmpty());
+}

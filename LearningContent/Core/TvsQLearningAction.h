@@ -62,7 +62,7 @@ protected:
   QStringList getList(const QString& key) const;
   // Appends the item unless the list already holds it.
   void addItemToList(const QString& key, const QString& item);
-  // Removes the first occurrence; the key always holds an array afterwards.
+  // Removes every occurrence; the key always holds an array afterwards.
   void removeItemFromList(const QString& key, const QString& item);
 
   TvsQLearningActionMaterialization* mMaterialization;

@@ -147,6 +147,10 @@ public:
   void enableForceWritingMask(unsigned mask);
   void disableForceWritingMask();
   bool isForceWritingMaskEnabled() const { return mForceWritingMask; }
+  // The writing mask OpenGL holds: the forced one while the force is on, else the mask of the
+  // tracked function while it is unchanged since it was sent. False when the unit cannot know
+  // (no function tracked, or the tracked one changed after it was sent).
+  bool getHeldWritingMask(unsigned& mask) const;
 
   // Sends glColorMask for a writing mask.
   static void sendColorMask(unsigned mask);

@@ -34,6 +34,9 @@ public:
   void setDepthFunction(const OvDepthFunction& function);
   // Null only before the unit is initialised or after it is finalised.
   const OvDepthFunction* getTrackedDepthFunction() const { return mDepthFunction.object; }
+  // The depth write mask sent last: 0 or 1, or -1 when the unit does not know what OpenGL
+  // holds (the next depth function then sends its mask).
+  int getLastDepthWritingMask() const { return mLastDepthMask; }
   const OvDepthFunction& getDepthFunction() const { return *mDepthFunction.object; }
   void enableDepthFunction();
   void disableDepthFunction();

@@ -20,16 +20,23 @@ OvCanvasSection::~OvCanvasSection() = default;
 void OvCanvasSection::clear(uint32_t mask)
 {
   GLbitfield bits = 0;
+  // The masks are opened for the clear and given back as OpenGL held them, so that the
+  // units' knowledge of what was sent stays true; a mask the unit cannot know is opened
+  // and then set from the tracked function, which the next set of the unit sends again.
   bool restoreColor = false;
-  bool restoreDepth = false;
-  const OvColorFunction* colorFunction = mColorUnit.getTrackedColorFunction();
+  unsigned restoredColorMask = 0xFFFF;
   if ((mask & eClearColor) != 0) {
     bits |= GL_COLOR_BUFFER_BIT;
-    if (colorFunction != nullptr && colorFunction->getWritingMask() != 0xFFFF) {
+    const OvColorFunction* colorFunction = mColorUnit.getTrackedColorFunction();
+    unsigned held = 0xFFFF;
+    const bool known = mColorUnit.getHeldWritingMask(held);
+    if (known ? held != 0xFFFF : colorFunction != nullptr) {
       glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
       restoreColor = true;
+      restoredColorMask = known ? held : colorFunction->getWritingMask();
     }
   }
+  bool restoreDepth = false;
   if ((mask & eClearDepth) != 0) {
     bits |= GL_DEPTH_BUFFER_BIT;
     glDepthMask(GL_TRUE);
@@ -48,11 +55,13 @@ void OvCanvasSection::clear(uint32_t mask)
   if (bits != 0)
     glClear(bits);
   if (restoreDepth) {
+    const int sent = mDepthUnit.getLastDepthWritingMask();
     const OvDepthFunction* depthFunction = mDepthUnit.getTrackedDepthFunction();
-    glDepthMask(depthFunction == nullptr || depthFunction->getWritingMask() ? GL_TRUE : GL_FALSE);
+    const bool writing = sent >= 0 ? sent != 0 : depthFunction == nullptr || depthFunction->getWritingMask();
+    glDepthMask(writing ? GL_TRUE : GL_FALSE);
   }
   if (restoreColor)
-    OvColorCanvasUnit::sendColorMask(colorFunction->getWritingMask());
+    OvColorCanvasUnit::sendColorMask(restoredColorMask);
   if (restoreStencil)
     glStencilMask(stencilFunction->getWritingMask());
 }

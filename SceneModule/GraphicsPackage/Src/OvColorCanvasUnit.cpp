@@ -177,6 +177,9 @@ void OvColorCanvasUnit::synchronizeState()
     mColorFunction.record(mInvalidColorFunction);
     setColorFunction(*function);
   }
+  // The functions leave the mask alone under the force: OpenGL is given the forced one.
+  if (mForceWritingMask)
+    sendColorMask(mForcedWritingMask);
 }
 
 // Clear colour --------------------------------------------------------------------------
@@ -441,6 +444,18 @@ void OvColorCanvasUnit::setColorFunction(const OvColorFunction& function)
       (!mColorFunction.isIntact() || mColorFunction.object->getWritingMask() != function.getWritingMask()))
     sendColorMask(function.getWritingMask());
   mColorFunction.record(function);
+}
+
+bool OvColorCanvasUnit::getHeldWritingMask(unsigned& mask) const
+{
+  if (mForceWritingMask) {
+    mask = mForcedWritingMask;
+    return true;
+  }
+  if (!mColorFunction.isIntact())
+    return false;
+  mask = mColorFunction.object->getWritingMask();
+  return true;
 }
 
 void OvColorCanvasUnit::enableForceWritingMask(unsigned mask)

@@ -336,6 +336,114 @@ TEST_F(OvCanvasUnitFixture, ClearOpensTheWriteMasksAndRestoresThemFromTheTracked
   EXPECT_NEAR(stored, 0.75f, 1e-6f);
 }
 
+// A clear opens the write masks and gives them back as OpenGL held them, whatever the tracked
+// functions became after they were sent and under the forced writing mask, so that the next
+// function the units compare with what they sent reaches OpenGL. Each row clears a black
+// canvas with white (and the depth buffer with 0.75) after its set-up, then applies what
+// follows and reads the canvas and the masks back.
+TEST_F(OvCanvasUnitFixture, AClearGivesBackTheMasksThatOpenGLHeld)
+{
+  const OvColorCanvasUnitState black(OvColor(0.0f, 0.0f, 0.0f, 0.0f));
+  const OvColorCanvasUnitState white(OvColor(1.0f, 1.0f, 1.0f, 1.0f));
+  const OvDepthCanvasUnitState far(0.75f);
+  OvColorFunction colorFunction(0x0F0F);
+  OvDepthFunction depthFunction(OvDepthFunction::eLess, true);
+  const OvColorFunction allChannels(0xFFFF);
+  const OvDepthFunction writing(OvDepthFunction::eLess, true);
+
+  struct Row
+  {
+    const char* name;
+    std::function<void()> setUp;
+    uint32_t clear;
+    std::function<void()> after;
+    std::vector<double> colorMask;
+    GLboolean depthMask;
+  };
+  const Row rows[] = {
+      {"DepthFunctionChangedAfterItWasSent",
+       [&] {
+         depth().setDepthFunction(depthFunction);
+         depthFunction.setWritingMask(false);
+       },
+       OvCanvasSection::eClearColor | OvCanvasSection::eClearDepth,
+       [&] { depth().setDepthFunction(writing); },
+       {1, 1, 1, 1},
+       GL_TRUE},
+      {"ColourFunctionChangedAfterItWasSent",
+       [&] {
+         color().setColorFunction(colorFunction);
+         colorFunction.setWritingMask(0xFFFF);
+       },
+       OvCanvasSection::eClearColor | OvCanvasSection::eClearDepth,
+       [&] { color().setColorFunction(colorFunction); },
+       {1, 1, 1, 1},
+       GL_TRUE},
+      {"ForcedWritingMask",
+       [&] {
+         color().setColorFunction(colorFunction);
+         color().enableForceWritingMask(0xF000);
+       },
+       OvCanvasSection::eClearColor | OvCanvasSection::eClearDepth,
+       [] {},
+       {1, 0, 0, 0},
+       GL_TRUE},
+      {"ForcedFullMaskOverAPartialFunction",
+       [&] {
+         color().setColorFunction(colorFunction);
+         color().enableForceWritingMask(0xFFFF);
+       },
+       OvCanvasSection::eClearColor | OvCanvasSection::eClearDepth,
+       [] {},
+       {1, 1, 1, 1},
+       GL_TRUE},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    colorFunction.setWritingMask(0x0F0F);
+    depthFunction.setWritingMask(true);
+    color().disableForceWritingMask();
+    color().setColorFunction(allChannels);
+    depth().setDepthFunction(writing);
+    color().setState(black);
+    section().clear(OvCanvasSection::eClearColor);
+
+    row.setUp();
+    color().setState(white);
+    depth().setState(far);
+    section().clear(row.clear);
+    row.after();
+
+    uint8_t pixel[4] = {0, 0, 0, 0};
+    glReadPixels(3, 3, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    EXPECT_EQ(std::vector<int>(pixel, pixel + 4), (std::vector<int>{255, 255, 255, 255}));
+    GLfloat stored = 0.0f;
+    glReadPixels(3, 3, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &stored);
+    EXPECT_NEAR(stored, 0.75f, 1e-6f);
+    EXPECT_EQ(getIntegers(GL_COLOR_WRITEMASK, 4), row.colorMask);
+    GLboolean depthMask = GL_FALSE;
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &depthMask);
+    EXPECT_EQ(depthMask, row.depthMask);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  }
+  color().disableForceWritingMask();
+}
+
+// Under the forced writing mask the functions send no mask; a resynchronisation gives OpenGL
+// the forced one, as after a context that lost it.
+TEST_F(OvCanvasUnitFixture, ResynchronisingUnderTheForceSendsTheForcedMask)
+{
+  const OvColorFunction greenAndAlpha(0x0F0F);
+  color().setColorFunction(greenAndAlpha);
+  color().enableForceWritingMask(0xF000);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  section().synchronizeState();
+  EXPECT_EQ(getIntegers(GL_COLOR_WRITEMASK, 4), (std::vector<double>{1, 0, 0, 0}));
+  color().disableForceWritingMask();
+  EXPECT_EQ(getIntegers(GL_COLOR_WRITEMASK, 4), (std::vector<double>{0, 1, 0, 1}));
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
 // A blend function that uses the constant colour in any of its factors draws with its own
 // constant colour, whatever the function applied before sent or left out. Each row applies a
 // plain function first, then the one under test, and draws a quad of the row's colour over a

@@ -151,6 +151,10 @@ public:
   // tracked function while it is unchanged since it was sent. False when the unit cannot know
   // (no function tracked, or the tracked one changed after it was sent).
   bool getHeldWritingMask(unsigned& mask) const;
+  // Opens every channel, for a clear or an image drawn onto the canvas, unless OpenGL is known
+  // to write them all; true when it sent the mask, with in `restore` the mask to send back
+  // after: the one OpenGL held, or the tracked function's when the unit cannot know it.
+  bool openWritingMask(unsigned& restore) const;
 
   // Sends glColorMask for a writing mask.
   static void sendColorMask(unsigned mask);

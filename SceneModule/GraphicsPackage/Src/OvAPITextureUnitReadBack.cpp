@@ -500,13 +500,11 @@ bool OvAPITextureUnit::copyData(const OvImage& source, OvCanvas& destination)
   device->editProgramSection().setEnabled(false);
   // The colour write mask is no capability: every channel is opened for the image and the
   // applied mask is sent back after it, as a clear does.
-  const OvColorFunction* colorFunction = colorUnit.getTrackedColorFunction();
-  const bool reopen = colorFunction != nullptr && colorFunction->getWritingMask() != 0xFFFF;
-  if (reopen)
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  unsigned restoredMask = 0xFFFF;
+  const bool reopen = colorUnit.openWritingMask(restoredMask);
   glDrawPixels(width, height, format, descriptor.type, source.getData());
   if (reopen)
-    OvColorCanvasUnit::sendColorMask(colorFunction->getWritingMask());
+    OvColorCanvasUnit::sendColorMask(restoredMask);
   if (!windowPos) {
     transform.setFrameSpace(OvTransformSection::eProjectionSpace);
     glPopMatrix();

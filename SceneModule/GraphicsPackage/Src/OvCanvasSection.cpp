@@ -27,14 +27,7 @@ void OvCanvasSection::clear(uint32_t mask)
   unsigned restoredColorMask = 0xFFFF;
   if ((mask & eClearColor) != 0) {
     bits |= GL_COLOR_BUFFER_BIT;
-    const OvColorFunction* colorFunction = mColorUnit.getTrackedColorFunction();
-    unsigned held = 0xFFFF;
-    const bool known = mColorUnit.getHeldWritingMask(held);
-    if (known ? held != 0xFFFF : colorFunction != nullptr) {
-      glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-      restoreColor = true;
-      restoredColorMask = known ? held : colorFunction->getWritingMask();
-    }
+    restoreColor = mColorUnit.openWritingMask(restoredColorMask);
   }
   bool restoreDepth = false;
   if ((mask & eClearDepth) != 0) {

@@ -458,6 +458,17 @@ bool OvColorCanvasUnit::getHeldWritingMask(unsigned& mask) const
   return true;
 }
 
+bool OvColorCanvasUnit::openWritingMask(unsigned& restore) const
+{
+  const bool known = getHeldWritingMask(restore);
+  if (known ? restore == 0xFFFF : mColorFunction.object == nullptr)
+    return false;
+  if (!known)
+    restore = mColorFunction.object->getWritingMask();
+  sendColorMask(0xFFFF);
+  return true;
+}
+
 void OvColorCanvasUnit::enableForceWritingMask(unsigned mask)
 {
   if (mForceWritingMask && mask == mForcedWritingMask)

@@ -264,6 +264,7 @@ INSTANTIATE_TEST_SUITE_P(Formats, OvCanvasGreyRoundTripTest,
 TEST_F(OvCanvasCopyTest, AnImageDrawnOntoTheCanvasIgnoresTheStatesOfTheDrawsBefore)
 {
   const OvColorFunction greenAndAlpha(0x0F0F);
+  OvColorFunction changing(0x0F0F);
   const OvFogFunction redFog(OvFogFunction::eLinear, OvFoundation::OvColor(1.0f, 0.0f, 0.0f, 1.0f), 1.0f, -2.0f, -1.0f);
   const OvStencilFunction none(OvStencilFunction::eNever, OvStencilFunction::eKeep, OvStencilFunction::eKeep,
                                OvStencilFunction::eKeep, 0xFF, 0xFF);
@@ -274,6 +275,15 @@ TEST_F(OvCanvasCopyTest, AnImageDrawnOntoTheCanvasIgnoresTheStatesOfTheDrawsBefo
     std::function<void(OvGraphicsDevice&)> apply;
   } rows[] = {
       {"ColourMask", [&](OvGraphicsDevice& d) { d.setColorFunction(greenAndAlpha); }},
+      // OpenGL holds the mask sent, not the one the function took after it.
+      {"ColourMaskChangedAfterItWasSent",
+       [&](OvGraphicsDevice& d) {
+         changing.setWritingMask(0x0F0F);
+         d.setColorFunction(changing);
+         changing.setWritingMask(0xFFFF);
+       }},
+      {"ForcedColourMask",
+       [&](OvGraphicsDevice& d) { d.editCanvasSection().editColorUnit().enableForceWritingMask(0xF000); }},
       {"Fog",
        [&](OvGraphicsDevice& d) {
          d.setFogFunction(redFog);
@@ -293,6 +303,7 @@ TEST_F(OvCanvasCopyTest, AnImageDrawnOntoTheCanvasIgnoresTheStatesOfTheDrawsBefo
   OvImage* image = makeImage("R8G8B8A8", 5, 3, 21);
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
+    device().editCanvasSection().editColorUnit().disableForceWritingMask();
     device().initializeState();
     paintCanvas();
     row.apply(device());
@@ -307,10 +318,14 @@ TEST_F(OvCanvasCopyTest, AnImageDrawnOntoTheCanvasIgnoresTheStatesOfTheDrawsBefo
     EXPECT_EQ(bool(glIsEnabled(GL_STENCIL_TEST)), device().isStencilFunctionEnabled());
     GLboolean mask[4] = {};
     glGetBooleanv(GL_COLOR_WRITEMASK, mask);
-    const unsigned tracked = colour.getColorFunction().getWritingMask();
+    unsigned held = 0;
+    if (!colour.getHeldWritingMask(held))
+      held = colour.getColorFunction().getWritingMask();
     for (unsigned c = 0; c < 4; ++c)
-      EXPECT_EQ(bool(mask[c]), ((tracked >> (12 - 4 * c)) & 0xF) == 0xF) << "channel " << c;
+      EXPECT_EQ(bool(mask[c]), ((held >> (12 - 4 * c)) & 0xF) == 0xF) << "channel " << c;
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
   }
+  device().editCanvasSection().editColorUnit().disableForceWritingMask();
   // The fog switched off for the image comes back with the environment that had it on.
   OvEnvironment* foggy = OvEnvironment::create();
   foggy->addReference();

@@ -1,6 +1,7 @@
 #include "GraphicsPackage/OvColorCanvasUnit.h"
 
 #include "GraphicsObjectPackage/OvGraphicsError.h"
+#include "GraphicsPackage/OvCanvasSection.h"
 #include "GraphicsPackage/OvSupportedExtensions.h"
 
 #include "GraphicsPackage/Src/OvGLEntryPoints.h"
@@ -357,6 +358,13 @@ void OvColorCanvasUnit::setFogFunction(const OvFogFunction& function)
 {
   if (mFogFunction.isApplied(function))
     return;
+  // OpenGL refuses a negative density and keeps what it held: so does the unit.
+  if (function.getDensity() < 0.0f) {
+    OvGraphicsError::create(OvFoundation::OvError::eNormal,
+                            "OvColorCanvasUnit::setFogFunction() : Invalid fog function, its density is negative.",
+                            OvGraphicsError::eCanvas, getCanvasSection().editGraphicsDevice());
+    return;
+  }
   const bool all = !mFogFunction.isIntact();
   const OvFogFunction* previous = mFogFunction.object;
   if (all || previous->getMode() != function.getMode())
@@ -402,6 +410,14 @@ void OvColorCanvasUnit::setScissorFunction(const OvScissorFunction& function)
   if (mScissorFunction.isApplied(function))
     return;
   const OvFoundation::OvRect<int>& r = function.getScissorArea();
+  // OpenGL refuses a rectangle of negative size and keeps what it held: so does the unit.
+  if (r.getWidth() < 0 || r.getHeight() < 0) {
+    OvGraphicsError::create(OvFoundation::OvError::eNormal,
+                            "OvColorCanvasUnit::setScissorFunction() : Invalid scissor function, its rectangle has "
+                            "a negative size.",
+                            OvGraphicsError::eCanvas, getCanvasSection().editGraphicsDevice());
+    return;
+  }
   if (!mScissorFunction.isIntact() || mScissorFunction.object->getScissorArea() != r)
     glScissor(r.getOrigin().x, r.getOrigin().y, r.getWidth(), r.getHeight());
   mScissorFunction.record(function);

@@ -444,6 +444,72 @@ TEST_F(OvCanvasUnitFixture, ResynchronisingUnderTheForceSendsTheForcedMask)
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
+// A scissor rectangle of negative size or a negative fog density is outside what OpenGL takes:
+// the unit reports it, sends nothing and keeps the function applied before, so that OpenGL
+// and the unit still agree and no error is left to the driver.
+TEST_F(OvCanvasUnitFixture, AFunctionOutsideOpenGLsRangesIsReportedAndChangesNothing)
+{
+  OvFoundation::Testing::OvReportCollector reports;
+  reports.install(8);
+  const OvScissorFunction box(OvFoundation::OvRect<int>(1, 2, 3, 4));
+  const OvFogFunction thin(OvFogFunction::eExp, OvColor(0.5f, 0.25f, 0.0f, 1.0f), 0.5f, 2.0f, 9.0f);
+  struct Row
+  {
+    const char* name;
+    std::function<void()> applyValid;
+    std::function<std::unique_ptr<OvGraphicsObject>()> makeBad;
+    std::function<void(const OvGraphicsObject&)> apply;
+    std::function<std::vector<double>()> read;
+    const char* report;
+  };
+  const auto applyScissor = [this](const OvGraphicsObject& o) {
+    color().setScissorFunction(static_cast<const OvScissorFunction&>(o));
+  };
+  const auto applyFog = [this](const OvGraphicsObject& o) {
+    color().setFogFunction(static_cast<const OvFogFunction&>(o));
+  };
+  const Row rows[] = {
+      {"NegativeScissorWidth", [&] { color().setScissorFunction(box); },
+       [] { return std::make_unique<OvScissorFunction>(OvFoundation::OvRect<int>(0, 0, -1, 4)); }, applyScissor,
+       [] { return getIntegers(GL_SCISSOR_BOX, 4); }, "OvColorCanvasUnit::setScissorFunction()"},
+      {"NegativeScissorHeight", [&] { color().setScissorFunction(box); },
+       [] { return std::make_unique<OvScissorFunction>(OvFoundation::OvRect<int>(0, 0, 2, -3)); }, applyScissor,
+       [] { return getIntegers(GL_SCISSOR_BOX, 4); }, "OvColorCanvasUnit::setScissorFunction()"},
+      {"NegativeFogDensity", [&] { color().setFogFunction(thin); },
+       [] {
+         return std::make_unique<OvFogFunction>(OvFogFunction::eLinear, OvColor(1.0f, 1.0f, 1.0f, 1.0f), -1.0f, 4.0f,
+                                                5.0f);
+       },
+       applyFog,
+       [] {
+         return concat(concat(getIntegers(GL_FOG_MODE, 1), getFloats(GL_FOG_DENSITY, 1)),
+                       concat(getFloats(GL_FOG_START, 1), getFloats(GL_FOG_COLOR, 4)));
+       },
+       "OvColorCanvasUnit::setFogFunction()"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    row.applyValid();
+    const std::vector<double> before = row.read();
+    ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    reports.take();
+    {
+      std::unique_ptr<OvGraphicsObject> bad = row.makeBad();
+      row.apply(*bad);
+      EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+      EXPECT_EQ(row.read(), before);
+      const std::vector<std::string> made = reports.take();
+      ASSERT_EQ(made.size(), 1u) << reports.getOutput();
+      EXPECT_NE(made[0].find(row.report), std::string::npos) << made[0];
+    }
+    // The function applied before is still the one the unit compares with.
+    row.applyValid();
+    EXPECT_EQ(row.read(), before);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  }
+  EXPECT_TRUE(reports.take().empty());
+}
+
 // A blend function that uses the constant colour in any of its factors draws with its own
 // constant colour, whatever the function applied before sent or left out. Each row applies a
 // plain function first, then the one under test, and draws a quad of the row's colour over a

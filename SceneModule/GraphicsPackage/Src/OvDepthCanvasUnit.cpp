@@ -94,6 +94,14 @@ void OvDepthCanvasUnit::synchronizeState()
       mOffsetFunction, mInvalidOffsetFunction, mOffset,
       [this](const OvOffsetFunction& function) { setOffsetFunction(function); },
       [this](bool enabled) { setOffsetFunctionEnabled(enabled); });
+  // Only the tracked mode is left offset: a mode switched on behind the unit's back would go
+  // on shifting what it covers.
+  if (mOffset) {
+    const OvOffsetFunction* tracked = mOffsetFunction.object;
+    for (int mode = 0; mode < OvOffsetFunction::eNbOffsetModes; ++mode)
+      if (tracked == nullptr || mode != tracked->getMode())
+        glDisable(cOffsetModeTable[mode]);
+  }
 }
 
 void OvDepthCanvasUnit::setState(const OvDepthCanvasUnitState& state)

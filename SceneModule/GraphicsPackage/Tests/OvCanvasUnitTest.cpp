@@ -649,6 +649,54 @@ TEST_F(OvCanvasUnitFixture, OnlyTheModeOfTheAppliedOffsetFunctionIsOffset)
   EXPECT_EQ(onModes(), (std::vector<bool>{false, false, false}));
 }
 
+// Offset modes and alpha to coverage switched behind the units' back: a resynchronisation
+// leaves on only what the units hold, the offset of the tracked mode alone.
+TEST_F(OvCanvasUnitFixture, ResynchronisingLeavesOnlyTheTrackedOffsetModeAndTheCoverageSwitch)
+{
+  typedef OvOffsetFunction O;
+  const GLenum modes[] = {GL_POLYGON_OFFSET_FILL, GL_POLYGON_OFFSET_LINE, GL_POLYGON_OFFSET_POINT};
+  const O line(O::ePolygonLine, 1.0f, 2.0f);
+  struct Row
+  {
+    const char* name;
+    bool offset;
+    bool coverage;
+    std::function<void()> behindTheBack;
+  };
+  const Row rows[] = {
+      {"OffsetOnAnotherModeSwitchedOn", true, false, [] { glEnable(GL_POLYGON_OFFSET_FILL); }},
+      {"OffsetOnEveryModeSwitchedOff", true, true,
+       [] {
+         glDisable(GL_POLYGON_OFFSET_LINE);
+         glDisable(GL_SAMPLE_ALPHA_TO_COVERAGE);
+       }},
+      {"OffsetOffEveryModeSwitchedOn", false, false,
+       [] {
+         glEnable(GL_POLYGON_OFFSET_FILL);
+         glEnable(GL_POLYGON_OFFSET_POINT);
+         glEnable(GL_SAMPLE_ALPHA_TO_COVERAGE);
+       }},
+  };
+  const bool multisample = OvGraphics::OpenGL::getSupportedExtensions().ARB_multisample;
+  depth().setOffsetFunction(line);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    depth().setOffsetFunctionEnabled(row.offset);
+    color().setAlphaToCoverageEnabled(row.coverage);
+    row.behindTheBack();
+    section().synchronizeState();
+    EXPECT_EQ(depth().isOffsetFunctionEnabled(), row.offset);
+    for (unsigned m = 0; m < 3; ++m)
+      EXPECT_EQ(glIsEnabled(modes[m]) == GL_TRUE, row.offset && m == O::ePolygonLine) << "mode " << m;
+    EXPECT_EQ(color().isAlphaToCoverageEnabled(), row.coverage && multisample);
+    EXPECT_EQ(glIsEnabled(GL_SAMPLE_ALPHA_TO_COVERAGE) == GL_TRUE, row.coverage && multisample);
+    EXPECT_EQ(getFloats(GL_POLYGON_OFFSET_FACTOR, 1)[0], 1.0);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  }
+  depth().disableOffsetFunction();
+  color().disableAlphaToCoverage();
+}
+
 // A destroyed tracked object: the unit tracks the invalid object instead and OpenGL stays as it
 // was, the capability on or off as before, so that the cache and OpenGL agree and no draw that
 // follows takes up a switch that nobody asked for; the next set sends every parameter.

@@ -44,6 +44,15 @@ public:
   void setStencilFunction(const OvStencilFunction& function);
   // Null only before initialisation or after finalisation.
   const OvStencilFunction* getStencilFunction() const { return mFunction.object; }
+  // The stencil writing mask OpenGL holds: the tracked function's while it is unchanged since
+  // it was sent; false when the unit cannot know it.
+  bool getHeldWritingMask(uint32_t& mask) const
+  {
+    if (!mFunction.isIntact() || mFunction.object == &mMarkerFunction)
+      return false;
+    mask = mFunction.object->getWritingMask();
+    return true;
+  }
 
   void enableStencilFunction();
   void disableStencilFunction();

@@ -36,13 +36,17 @@ void OvCanvasSection::clear(uint32_t mask)
     restoreDepth = true;
   }
   bool restoreStencil = false;
-  const OvStencilFunction* stencilFunction = mStencilUnit.getStencilFunction();
+  uint32_t restoredStencilMask = 0xFFFFFFFFu;
   if ((mask & eClearStencil) != 0) {
     bits |= GL_STENCIL_BUFFER_BIT;
     // The stencil writing mask limits the clear as well; 0xFFFF covers every stencil depth.
-    if (stencilFunction != nullptr && (stencilFunction->getWritingMask() & 0xFFFFu) != 0xFFFFu) {
+    const OvStencilFunction* stencilFunction = mStencilUnit.getStencilFunction();
+    uint32_t held = 0xFFFFFFFFu;
+    const bool known = mStencilUnit.getHeldWritingMask(held);
+    if (known ? (held & 0xFFFFu) != 0xFFFFu : stencilFunction != nullptr) {
       glStencilMask(0xFFFFFFFFu);
       restoreStencil = true;
+      restoredStencilMask = known ? held : stencilFunction->getWritingMask();
     }
   }
   if (bits != 0)
@@ -56,7 +60,7 @@ void OvCanvasSection::clear(uint32_t mask)
   if (restoreColor)
     OvColorCanvasUnit::sendColorMask(restoredColorMask);
   if (restoreStencil)
-    glStencilMask(stencilFunction->getWritingMask());
+    glStencilMask(restoredStencilMask);
 }
 
 void OvCanvasSection::clearAll()

@@ -429,6 +429,28 @@ TEST_F(OvCanvasUnitFixture, AClearGivesBackTheMasksThatOpenGLHeld)
   color().disableForceWritingMask();
 }
 
+// The stencil clear likewise opens the writing mask OpenGL holds, not the one the tracked
+// function took after it was sent.
+TEST_F(OvCanvasUnitFixture, AStencilClearOpensTheMaskThatOpenGLHeld)
+{
+  OvStencilFunction function(OvStencilFunction::eAlways, OvStencilFunction::eKeep, OvStencilFunction::eKeep,
+                             OvStencilFunction::eKeep, 0xFF, 0x0F);
+  section().editStencilUnit().setStencilFunction(function);
+  const OvStencilCanvasUnitState zero(0u);
+  section().editStencilUnit().setState(zero);
+  section().clear(OvCanvasSection::eClearStencil);
+  function.setWritingMask(0xFFFF);
+  const OvStencilCanvasUnitState high(0xF5u);
+  section().editStencilUnit().setState(high);
+  section().clear(OvCanvasSection::eClearStencil);
+  GLubyte stored = 0;
+  glReadPixels(3, 3, 1, 1, GL_STENCIL_INDEX, GL_UNSIGNED_BYTE, &stored);
+  EXPECT_EQ(int(stored), 0xF5);
+  section().editStencilUnit().setStencilFunction(function);
+  EXPECT_EQ(getIntegers(GL_STENCIL_WRITEMASK, 1)[0], 0xFFFF);
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
 // Under the forced writing mask the functions send no mask; a resynchronisation gives OpenGL
 // the forced one, as after a context that lost it.
 TEST_F(OvCanvasUnitFixture, ResynchronisingUnderTheForceSendsTheForcedMask)

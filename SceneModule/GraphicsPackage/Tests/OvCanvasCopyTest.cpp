@@ -590,6 +590,29 @@ TEST_F(OvCanvasCopyTest, ACanvasCopyOnTheDeviceWritesTheLevelAtTheOffset)
   release(texture);
 }
 
+// A level already on the driver that grows for the canvas region in device memory reaches
+// the driver at its new size before the driver copies into it: the whole region arrives and
+// no error is left.
+TEST_F(OvCanvasCopyTest, ACanvasCopyOnTheDeviceIntoAGrownLevelCopiesTheWholeRegion)
+{
+  const std::vector<unsigned char> painted = paintCanvas();
+  OvTexture* texture = makeTexture("R8G8B8A8", 4, 4);
+  bindThroughUnit0(*texture);
+  ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  ASSERT_TRUE(texture->lock(OvTexture::OvLockContext(static_cast<OvAccessMode>(9))));
+  EXPECT_TRUE(device().copyData(canvas(), *texture, 0, 0, true));
+  texture->unlock();
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  ASSERT_EQ(imageOf(*texture).getWidth(), cCanvasSize);
+  GLint width = 0;
+  glBindTexture(GL_TEXTURE_2D, texture->getDeviceObject());
+  glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+  EXPECT_EQ(width, GLint(cCanvasSize));
+  EXPECT_EQ(readTexture(*texture, cCanvasSize, cCanvasSize), painted);
+  mReports.take();
+  release(texture);
+}
+
 // With resize, a level smaller than the canvas region grows to hold it (with the two
 // warnings), the next level is appended in the canvas's colour format, and a level past that
 // is refused.

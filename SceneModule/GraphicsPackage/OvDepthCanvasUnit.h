@@ -37,6 +37,11 @@ public:
   // The depth write mask sent last: 0 or 1, or -1 when the unit does not know what OpenGL
   // holds (the next depth function then sends its mask).
   int getLastDepthWritingMask() const { return mLastDepthMask; }
+  // Around a draw that puts its own depths into the buffer (an image drawn onto the depth
+  // buffer): the first makes every fragment write its depth, the second gives OpenGL back the
+  // depth test, compare function and write mask that the unit holds.
+  void beginDepthWriting() const;
+  void endDepthWriting() const;
   const OvDepthFunction& getDepthFunction() const { return *mDepthFunction.object; }
   void enableDepthFunction();
   void disableDepthFunction();

@@ -500,9 +500,25 @@ bool OvAPITextureUnit::copyData(const OvImage& source, OvCanvas& destination)
   device->editProgramSection().setEnabled(false);
   // The colour write mask is no capability: every channel is opened for the image and the
   // applied mask is sent back after it, as a clear does.
+  // Depths are written only through the depth test: every depth of the image passes it, and
+  // the colours of their fragments (the raster colour) stay out of the colour buffer.
+  const bool depths = destination.getLockContext().getCanvasUnit() == OvCanvasSection::eDepthUnit;
   unsigned restoredMask = 0xFFFF;
-  const bool reopen = colorUnit.openWritingMask(restoredMask);
+  bool reopen = false;
+  if (!depths) {
+    reopen = colorUnit.openWritingMask(restoredMask);
+  } else {
+    const OvColorFunction* tracked = colorUnit.getTrackedColorFunction();
+    if (!colorUnit.getHeldWritingMask(restoredMask))
+      restoredMask = tracked != nullptr ? tracked->getWritingMask() : 0xFFFF;
+    OvColorCanvasUnit::sendColorMask(0);
+    reopen = true;
+  }
+  if (depths)
+    canvas.editDepthUnit().beginDepthWriting();
   glDrawPixels(width, height, format, descriptor.type, source.getData());
+  if (depths)
+    canvas.editDepthUnit().endDepthWriting();
   if (reopen)
     OvColorCanvasUnit::sendColorMask(restoredMask);
   if (!windowPos) {

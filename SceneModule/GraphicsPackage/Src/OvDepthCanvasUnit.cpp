@@ -127,6 +127,26 @@ void OvDepthCanvasUnit::setDepthFunction(const OvDepthFunction& requested)
   mLastDepthMask = mask;
 }
 
+void OvDepthCanvasUnit::beginDepthWriting() const
+{
+  // OpenGL writes no depth while its depth test is off.
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_ALWAYS);
+  glDepthMask(GL_TRUE);
+}
+
+void OvDepthCanvasUnit::endDepthWriting() const
+{
+  if (!mDepthTest)
+    glDisable(GL_DEPTH_TEST);
+  // A function the unit does not know OpenGL to hold is sent again by the next set anyway.
+  const OvDepthFunction* tracked = mDepthFunction.object;
+  if (mDepthFunction.isIntact() && tracked->getFunction() < OvDepthFunction::eNbDepthFuncs)
+    glDepthFunc(cDepthFuncTable[tracked->getFunction()]);
+  if (mLastDepthMask >= 0)
+    glDepthMask(mLastDepthMask != 0 ? GL_TRUE : GL_FALSE);
+}
+
 void OvDepthCanvasUnit::enableDepthFunction()
 {
   if (mDepthTest)

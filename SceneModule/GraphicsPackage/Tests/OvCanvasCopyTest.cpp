@@ -460,6 +460,56 @@ TEST_F(OvCanvasCopyTest, TheDepthBufferIsReadAsDepth)
   release(image);
 }
 
+// An image drawn onto the depth buffer puts its values there as depths, whatever depth test
+// the draws before left, leaves the colours as they were, and OpenGL holds the depth state of
+// the unit afterwards.
+TEST_F(OvCanvasCopyTest, AnImageDrawnOntoTheDepthBufferWritesItsDepths)
+{
+  const OvDepthFunction readOnly(OvDepthFunction::eLess, false);
+  const struct
+  {
+    const char* name;
+    std::function<void()> before;
+  } rows[] = {
+      {"DepthTestOff", [&] { device().disableDepthFunction(); }},
+      {"ReadOnlyDepthTest",
+       [&] {
+         device().setDepthFunction(readOnly);
+         device().enableDepthFunction();
+       }},
+  };
+  OvImage* image = makeImage("L8", 4, 4, 0);
+  for (unsigned i = 0; i < image->getSize(); ++i)
+    image->editData()[i] = 51;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::vector<unsigned char> painted = paintCanvas();
+    device().initializeState();
+    glClearDepth(1.0);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    row.before();
+    ASSERT_TRUE(canvas().lock(OvCanvas::OvLockContext(OvRect<int>(2, 3, 4, 4), eRead, OvCanvasSection::eDepthUnit)));
+    EXPECT_TRUE(device().copyData(*image, canvas()));
+    canvas().unlock();
+    GLfloat depths[16] = {};
+    glReadPixels(2, 3, 4, 4, GL_DEPTH_COMPONENT, GL_FLOAT, depths);
+    for (GLfloat depth : depths)
+      EXPECT_NEAR(depth, 0.2f, 1e-3f);
+    EXPECT_EQ(readCanvas(0, 0, cCanvasSize, cCanvasSize), painted) << "the colours stay";
+    const OvDepthCanvasUnit& unit = device().getCanvasSection().getDepthUnit();
+    EXPECT_EQ(bool(glIsEnabled(GL_DEPTH_TEST)), unit.isDepthFunctionEnabled());
+    GLint function = 0;
+    glGetIntegerv(GL_DEPTH_FUNC, &function);
+    EXPECT_EQ(function, unit.getDepthFunction().getFunction() == OvDepthFunction::eLess ? GL_LESS : -1);
+    GLboolean mask = GL_TRUE;
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &mask);
+    EXPECT_EQ(bool(mask), unit.getDepthFunction().getWritingMask());
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  }
+  EXPECT_TRUE(mReports.take().empty()) << mReports.getOutput();
+  release(image);
+}
+
 // Through the image (the default memory space): the canvas texels go into the texture's image,
 // which is marked modified, and the next bind sends them to the driver.
 TEST_F(OvCanvasCopyTest, ACanvasCopyThroughTheImageReachesTheTexture)

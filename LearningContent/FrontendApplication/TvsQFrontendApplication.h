@@ -82,6 +82,9 @@ private:
   // The stored language the program does not offer: written back as it was, unless the author
   // chooses a language.
   QString mUnofferedLanguage;
+  // The data configuration file holds another version than the program's: it is neither read
+  // nor written.
+  bool mDataConfigOfAnotherVersion = false;
   OvFoundation::OvDestroyingPointer<OvApplication::OvStyleParameters> mStyleParameters;
   OvFoundation::OvURL mUnreadStyleParametersURL;
   OvApplication::OvStyleParametersApplierQss* mStyleSheetApplier;

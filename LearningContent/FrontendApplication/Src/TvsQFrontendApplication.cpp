@@ -23,6 +23,24 @@ QString textOf(const QMap<QString, QVariant>& section, const char* key)
   return section.value(QLatin1String(key)).toString();
 }
 
+// A file whose "Version" is not the one of the configuration the program writes was written
+// by another version of the program (or damaged): written over, it would claim a version its
+// other settings are not of. A file without a version is the program's first.
+bool isOfAnotherVersion(const QSettings& stored, const TvsParameterMap& dataConfig)
+{
+  const QVariant own = dataConfig.value(QStringLiteral("CWB")).value(QStringLiteral("Version"));
+  const QVariant found = stored.value(QStringLiteral("CWB/Version"));
+  if (!own.isValid() || !found.isValid())
+    return false;
+  bool ownIsNumber = false;
+  bool foundIsNumber = false;
+  const int ownVersion = own.toString().trimmed().toInt(&ownIsNumber);
+  const int foundVersion = found.toString().trimmed().toInt(&foundIsNumber);
+  if (ownIsNumber)
+    return !foundIsNumber || foundVersion != ownVersion;
+  return found.toString() != own.toString();
+}
+
 } // namespace
 
 TvsQFrontendApplication::TvsQFrontendApplication(int& argc, char** argv)
@@ -140,10 +158,21 @@ void TvsQFrontendApplication::keepLanguageChoice()
   useSettingsFileEncoding(stored);
   const QString key = QStringLiteral("CWB/Language");
   // A file read only partly holds no choice to trust.
-  const QString storedName =
-      isSettingsFileWhole(stored, "TvsQFrontendApplication::initialize", QStringLiteral("it is left as it is."))
-          ? stored.value(key).toString()
-          : QString();
+  const bool whole =
+      isSettingsFileWhole(stored, "TvsQFrontendApplication::initialize", QStringLiteral("it is left as it is."));
+  mDataConfigOfAnotherVersion = false;
+  if (whole)
+    mDataConfigOfAnotherVersion = isOfAnotherVersion(stored, mDataConfig);
+  if (mDataConfigOfAnotherVersion)
+    OvFoundation::OvException::create(
+        "TvsQFrontendApplication::initialize() : The file '" + OvApplication::toOvString(stored.fileName()) +
+        "' holds the version '" + OvApplication::toOvString(stored.value(QStringLiteral("CWB/Version")).toString()) +
+        "' (\"Version\"), not " +
+        OvApplication::toOvString(
+            mDataConfig.value(QStringLiteral("CWB")).value(QStringLiteral("Version")).toString()) +
+        "; it is left as it is and the program starts with its defaults.");
+  // The settings of another version may mean something else: none is taken.
+  const QString storedName = whole && !mDataConfigOfAnotherVersion ? stored.value(key).toString() : QString();
   const QMap<QLocale::Language, QString>& languages = mLanguageManager->getAvailableLanguages();
   if (std::find(languages.cbegin(), languages.cend(), storedName) != languages.cend())
     mDataConfig[QStringLiteral("CWB")][QStringLiteral("Language")] = storedName;
@@ -199,6 +228,8 @@ TvsRetCode TvsQFrontendApplication::preFinalize()
   // A file the program cannot read whole keeps what it holds: rewritten, it lost the lines the
   // reader skipped.
   if (!isSettingsFileWhole(settings, "TvsQFrontendApplication::preFinalize", QStringLiteral("it is left as it is.")))
+    return RET_SUCCESS;
+  if (mDataConfigOfAnotherVersion)
     return RET_SUCCESS;
   TvsParameterMap written = mDataConfig;
   if (!mUnofferedLanguage.isEmpty())

@@ -15,6 +15,9 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
@@ -208,6 +211,65 @@ TEST_F(TvsQCWBLanguageChoiceTest, AStoredLanguageTheProgramDoesNotOfferStaysUnle
     reports.take();
     reports.uninstall();
     EXPECT_EQ(storedLanguage().toStdString(), row.storedAfter);
+  }
+}
+
+// A data configuration file of another version than the program's (a later program's, or one
+// damaged) is neither read nor written: the start says so once, naming the file, and runs on
+// the program's defaults, and the file keeps its bytes whatever the author picks. A file of the
+// program's version, or without one, is read as usual.
+TEST_F(TvsQCWBLanguageChoiceTest, ADataConfigurationOfAnotherVersionIsReportedAndLeftAsItIs)
+{
+  const struct
+  {
+    const char* name;
+    QByteArray bytes;
+    const char* version; // the version reported; null: none reported
+    QLocale::Language shown;
+  } rows[] = {
+      {"a later version", "[CWB]\nVersion=2\nLanguage=Greek\nTheme=dark\n", "2", QLocale::English},
+      {"a version that is no number", "[CWB]\nVersion=one\nLanguage=Greek\n", "one", QLocale::English},
+      {"an empty version", "[CWB]\nVersion=\nLanguage=Greek\n", "", QLocale::English},
+      {"the program's version", "[CWB]\nVersion=1\nLanguage=Greek\n", nullptr, QLocale::Greek},
+      {"the program's version, spaced", "[CWB]\nVersion = 1 \nLanguage=Greek\n", nullptr, QLocale::Greek},
+      {"no version yet", "[CWB]\nLanguage=Greek\n", nullptr, QLocale::Greek},
+  };
+  // A first start, so that the engine's reports have somewhere to go when the collector waits.
+  QString welcome;
+  run(-1, welcome);
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const QString path = getAppDataConfigFilePath();
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+    {
+      QFile file(path);
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      file.write(row.bytes);
+    }
+    OvFoundation::Testing::OvReportCollector reports;
+    reports.install(16);
+    // The author picks French at the login.
+    EXPECT_EQ(run(1, welcome), row.shown);
+    std::vector<std::string> made;
+    for (const std::string& report : reports.take())
+      if (report.find(path.toStdString()) != std::string::npos)
+        made.push_back(report);
+    reports.uninstall();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    if (row.version) {
+      EXPECT_EQ(made, (std::vector<std::string>{
+                          QStringLiteral("TvsQFrontendApplication::initialize() : The file '%1' holds the version "
+                                         "'%2' (\"Version\"), not 1; it is left as it is and the program starts "
+                                         "with its defaults.")
+                              .arg(path, QLatin1String(row.version))
+                              .toStdString()}));
+      EXPECT_EQ(file.readAll(), row.bytes);
+    } else {
+      EXPECT_TRUE(made.empty()) << made.front();
+      file.close();
+      EXPECT_EQ(storedLanguage(), QStringLiteral("French"));
+    }
   }
 }
 

@@ -149,7 +149,7 @@ TEST_F(ContentWorkbenchProgramTest, WithoutStyleFilesTheStartReportsEachOnce)
   EXPECT_EQ(reportsIn(output).size(), 2) << output.constData();
 }
 
-// A settings file beside the program that is not there or is not well-formed: the program
+// A settings file beside the program that is not there, empty or not well-formed: the program
 // says so once, naming the file, and starts on its defaults, with no server to log in to.
 TEST_F(ContentWorkbenchProgramTest, AnUnusableSettingsFileIsReportedAndTheDefaultsAreUsed)
 {
@@ -162,6 +162,8 @@ TEST_F(ContentWorkbenchProgramTest, AnUnusableSettingsFileIsReportedAndTheDefaul
   const Row rows[] = {
       {"not there", QByteArray(),
        "fillParametersFromFile() : The settings file '%1' is not there; the defaults are used."},
+      {"empty", QByteArray(""),
+       "fillParametersFromFile() : The settings file '%1' holds no settings; the defaults are used."},
       {"unclosed group", "[StageOpenAPI\nOpenApiAuthServer=http://127.0.0.1:1/auth/login\n",
        "fillParametersFromFile() : The file '%1' is not a well-formed settings file; the defaults are used."},
   };

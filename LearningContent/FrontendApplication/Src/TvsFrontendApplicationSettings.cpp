@@ -384,6 +384,13 @@ TvsRetCode fillParametersFromFile(TvsParameterMap& parameters, const QString& fi
     return RET_SUCCESS;
   // A line skipped in a group the program does not read leaves its settings as they are.
   readEveryGroup(settings);
+  // A file left empty (or holding comments only) gives the program no server and no style to
+  // use, as a missing one does.
+  if (settings.allKeys().isEmpty()) {
+    report("fillParametersFromFile",
+           QStringLiteral("The settings file '%1' holds no settings; the defaults are used.").arg(filePath));
+    return RET_SUCCESS;
+  }
   for (auto section = parameters.begin(); section != parameters.end(); ++section) {
     settings.beginGroup(section.key());
     for (auto entry = section.value().begin(); entry != section.value().end(); ++entry) {

@@ -451,6 +451,10 @@ TEST_F(TvsUnusableSettingsFiles, TheProgramsSettingsKeepTheirDefaults)
   const Row rows[] = {
       {"not there", "", "The settings file '%1' is not there; the defaults are used."},
       {"a folder", QByteArray(), "Cannot read the file '%1'; the defaults are used."},
+      {"comments only", "; to be filled in by the deployment\n\n",
+       "The settings file '%1' holds no settings; the "
+       "defaults are used."},
+      {"a group without settings", "[CWB]\n", "The settings file '%1' holds no settings; the defaults are used."},
       // Qt reads on past an unclosed group, putting the keys that follow where they do not belong.
       {"unclosed group", "[ProductionOpenAPI\nOpenApiLGServer=/lg\n[CWB\nUserConfig=user.ini\n",
        "The file '%1' is not a well-formed settings file; the defaults are used."},

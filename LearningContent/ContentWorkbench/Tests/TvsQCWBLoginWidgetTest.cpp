@@ -398,6 +398,28 @@ TEST_F(TvsQCWBLoginWidgetTest, EachWayTheServerFailsHasItsOwnNotice)
       held.append(socket);
     }
   });
+  // A server that answers with the status named by the request's last path part, and with
+  // credentials in its body that are not to be taken: "/200" answers them cut short.
+  QTcpServer statuses;
+  ASSERT_TRUE(statuses.listen(QHostAddress::LocalHost));
+  QObject::connect(&statuses, &QTcpServer::newConnection, [&]() {
+    while (QTcpSocket* socket = statuses.nextPendingConnection()) {
+      QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket]() {
+        const QByteArray request = socket->readAll();
+        const QByteArray line = request.left(request.indexOf('\r'));
+        const QByteArray status = line.mid(line.lastIndexOf('/', line.lastIndexOf(' ')) + 1, 3);
+        const QByteArray reason = status == "401"   ? "Unauthorized"
+                                  : status == "403" ? "Forbidden"
+                                  : status == "500" ? "Internal Server Error"
+                                                    : "OK";
+        const QByteArray body = status == "200" ? QByteArray(R"({"user_token":"t","user_path":"users/x")")
+                                                : QByteArray(R"({"user_token":"t","user_path":"users/x"})");
+        socket->write("HTTP/1.1 " + status + " " + reason + "\r\nContent-Type: application/json\r\nContent-Length: " +
+                      QByteArray::number(body.size()) + "\r\n\r\n" + body);
+      });
+      held.append(socket);
+    }
+  });
   mHandler.finalize();
   mHandler.setTransferTimeout(500);
   mHandler.initialize();
@@ -423,6 +445,15 @@ TEST_F(TvsQCWBLoginWidgetTest, EachWayTheServerFailsHasItsOwnNotice)
        QStringLiteral("The secure connection to the authentication server failed: ")},
       {"unknown host", QStringLiteral("https://cwb-auth.invalid/auth/login"), cPassword,
        QStringLiteral("The authentication server address cannot be found: ")},
+      {"refused with 401", base.arg(statuses.serverPort()) + QStringLiteral("/401"), cPassword,
+       QStringLiteral("Wrong login or password, please retry...")},
+      {"refused with 403", base.arg(statuses.serverPort()) + QStringLiteral("/403"), cPassword,
+       QStringLiteral("Wrong login or password, please retry...")},
+      {"server error", base.arg(statuses.serverPort()) + QStringLiteral("/500"), cPassword,
+       QStringLiteral("The authentication server answered with an error: HTTP 500")},
+      {"credentials cut short", base.arg(statuses.serverPort()) + QStringLiteral("/200"), cPassword,
+       QStringLiteral("The authentication server answered without a user token and user path: it may not be an "
+                      "authentication server.")},
       {"a page instead of credentials", base.arg(page.serverPort()), cPassword,
        QStringLiteral("The authentication server answered without a user token and user path: it may not be an "
                       "authentication server.")},
@@ -437,6 +468,8 @@ TEST_F(TvsQCWBLoginWidgetTest, EachWayTheServerFailsHasItsOwnNotice)
     ASSERT_TRUE(waitUntil([&]() { return notice->isVisible(); }, 15000));
     EXPECT_TRUE(notice->text().startsWith(row.noticeStart)) << notice->text().toStdString();
     EXPECT_TRUE(dialog->isVisible());
+    // Nobody is logged in by what a failed or broken answer carried.
+    EXPECT_NE(getCurrentUserId(), QStringLiteral("users/x"));
   }
   qDeleteAll(held);
 }

@@ -453,6 +453,60 @@ TEST_F(TvsCWBLookTest, EveryButtonShowsAnIconOrATextAndNoTextIsCutInAnyLanguage)
   EXPECT_TRUE(reports.isEmpty()) << reports.join(QLatin1Char('\n')).toStdString();
 }
 
+// The login dialog with each of its longer notices shown, in every language, as it opens on the
+// smallest screen the program is made for: every text whole, the notice wrapped within the
+// dialog and the dialog within the screen.
+TEST_F(TvsCWBLookTest, TheLoginDialogShowsEachNoticeWholeInEveryLanguage)
+{
+  TvsQFrontendApplicationLanguageManager* languages = lookApplication()->getLanguageManager();
+  struct Notice
+  {
+    const char* name;
+    std::function<void(TvsQCWBLoginWidget&)> bring;
+  };
+  const Notice notices[] = {
+      {"empty fields",
+       [](TvsQCWBLoginWidget& login) {
+         QTest::mouseClick(login.findChild<QPushButton*>(QStringLiteral("mOkButton")), Qt::LeftButton);
+       }},
+      {"refused address with its source",
+       [](TvsQCWBLoginWidget& login) {
+         login.setAuthServerSource(QStringLiteral("/opt/talvessa/ContentWorkbench/config.ini"),
+                                   QStringLiteral("[ProductionOpenAPI] OpenApiAuthServer"));
+         QTest::keyClicks(login.findChild<QLineEdit*>(QStringLiteral("mUsernameLineEdit")), QStringLiteral("author"));
+         QTest::keyClicks(login.findChild<QLineEdit*>(QStringLiteral("mPasswordLineEdit")), QStringLiteral("pw"));
+         QTest::mouseClick(login.findChild<QPushButton*>(QStringLiteral("mOkButton")), Qt::LeftButton);
+       }},
+      {"session ended", [](TvsQCWBLoginWidget& login) { login.showSessionEndedNotice(); }},
+  };
+  const QSize screen = cWindowSizes[0];
+  for (const Language& language : cLanguages) {
+    SCOPED_TRACE(language.name);
+    languages->setLanguage(language.language);
+    ASSERT_EQ(languages->getCurrentLanguage(), language.language);
+    for (const Notice& notice : notices) {
+      SCOPED_TRACE(notice.name);
+      TvsQCWBLoginWidget login(&mHandler, QStringLiteral("http://auth.example.org/login"), languages);
+      login.show();
+      settle(20);
+      notice.bring(login);
+      settle(20);
+      auto* label = login.findChild<QLabel*>(QStringLiteral("mWrongLogLabel"));
+      ASSERT_TRUE(label->isVisible());
+      EXPECT_FALSE(label->text().isEmpty());
+      // Wrapped, the notice has the height its lines need.
+      EXPECT_GE(label->height(), label->heightForWidth(label->width())) << label->text().toStdString();
+      EXPECT_LE(login.width(), screen.width());
+      EXPECT_LE(login.height(), screen.height());
+      const QStringList faults = lookFaults(&login);
+      EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+    }
+  }
+  languages->setLanguage(QLocale::English);
+  const QStringList reports = Testing::takeReports();
+  EXPECT_TRUE(reports.isEmpty()) << reports.join(QLatin1Char('\n')).toStdString();
+}
+
 // A link the program does not understand is told in a notice that shows what it names, in
 // every language: a long name or identifier, one word, ran past both edges of the notice.
 TEST_F(TvsCWBLookTest, TheNoticeOfALinkNotUnderstoodShowsItsPartsWithinIt)

@@ -162,10 +162,11 @@ void OvVertexBuffer::updateAttributeArrays()
   unsigned char* data = mDataBuffer ? mDataBuffer->editData() : nullptr;
   unsigned offset = 0;
   for (OvAttributeArray* array : mAttributeArrays) {
+    // Without data an array views nothing, still one vertex from one element to the next.
     if (data != nullptr)
       array->update(data + offset, mNbRecords, stride);
     else
-      array->update(nullptr, 0, 0);
+      array->update(nullptr, 0, stride);
     offset += array->getAttributeFormat().getElementSize();
   }
 }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 // Compiled together with the other tests of the program: its names stay its own.
@@ -345,6 +346,25 @@ TEST_F(OvVertexBufferTest, AReplacementBufferKeepingTheCountMustHoldTheVertices)
   EXPECT_FALSE(buffer->removeVertex(0));
   EXPECT_EQ(mReports.take(),
             std::vector<std::string>{"OvVertexBuffer::removeVertices() : Failed - The vertices were released."});
+}
+
+// Without its application copy a buffer keeps its count and format; its arrays view nothing,
+// one vertex apart as before.
+TEST_F(OvVertexBufferTest, ArraysOfAFreedBufferViewNothingAtTheVertexStride)
+{
+  OvVertexBuffer* buffer = numbered(4);
+  buffer->freeApplicationData();
+  EXPECT_EQ(buffer->getNbVertices(), 4u);
+  EXPECT_EQ(buffer->getVertexFormat(), mFormat);
+  ASSERT_EQ(buffer->getNbAttributes(), 3u);
+  for (unsigned i = 0; i < 3; ++i) {
+    SCOPED_TRACE("array " + std::to_string(i));
+    const OvAttributeArray* array = buffer->getAttributeArray(i);
+    EXPECT_EQ(array->getBegin().getData(), nullptr);
+    EXPECT_TRUE(array->getEnd() == array->getBegin());
+    EXPECT_EQ(array->getNbElements(), 0u);
+    EXPECT_EQ(array->getStride(), 32u);
+  }
 }
 
 class OvVertexBufferStreamTest : public OvVertexBufferTest, public ::testing::WithParamInterface<OvEncoding>

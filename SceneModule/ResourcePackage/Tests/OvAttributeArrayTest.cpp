@@ -71,6 +71,24 @@ std::vector<ConversionRow> conversionRows()
   const uint64_t huge = 0x1122334455667788ull;
   const int64_t below = -70000;
   const int64_t trillion = 1000000000000ll;
+  const int32_t intMax = 2147483647;
+  const int32_t intMin = -2147483647 - 1;
+  const uint32_t highBit = 0x80000000u;
+  const uint32_t zero = 0;
+  const int8_t charMin = -128;
+  const int8_t charMax = 127;
+  const uint8_t byteMax = 255;
+  const uint8_t yes = 1;
+  const int16_t shortMin = -32768;
+  const int16_t shortMax = 32767;
+  const uint16_t ushortMax = 65535;
+  const float floatHigh = 3.0e9f;
+  const float floatLow = -3.0e9f;
+  const float almostThree = 2.9999f;
+  const double doubleLow = -1e12;
+  const double tenth = 0.1;
+  const uint64_t uint64Max = 0xFFFFFFFFFFFFFFFFull;
+  const int64_t int64Min = -9223372036854775807ll - 1;
   return {makeRow("UInt32Largest", OvFoundation::UInt32, &largest, 4, 4294967296.0f, -1),
           makeRow("FloatTruncates", OvFoundation::Float, &negative, 4, -2.7f, -2),
           makeRow("DoubleOutOfIntRange", OvFoundation::Double, &big, 8, 1e12f, 2147483647),
@@ -80,7 +98,27 @@ std::vector<ConversionRow> conversionRows()
           // 64-bit values whole to float, by their low 32 bits to int.
           makeRow("UInt64", OvFoundation::UInt64, &huge, 8, 1234605616436508552.0f, 0x55667788),
           makeRow("Int64Negative", OvFoundation::Int64, &below, 8, -70000.0f, -70000),
-          makeRow("Int64PastTheIntRange", OvFoundation::Int64, &trillion, 8, 1e12f, -727379968)};
+          makeRow("Int64PastTheIntRange", OvFoundation::Int64, &trillion, 8, 1e12f, -727379968),
+          // The ends of each type's range.
+          makeRow("IntLargest", OvFoundation::Int, &intMax, 4, 2147483648.0f, 2147483647),
+          makeRow("Int32Smallest", OvFoundation::Int32, &intMin, 4, -2147483648.0f, intMin),
+          makeRow("UIntHighBit", OvFoundation::UInt, &highBit, 4, 2147483648.0f, intMin),
+          makeRow("UIntZero", OvFoundation::UInt, &zero, 4, 0.0f, 0),
+          makeRow("CharSmallest", OvFoundation::Char, &charMin, 1, -128.0f, -128),
+          makeRow("Int8Largest", OvFoundation::Int8, &charMax, 1, 127.0f, 127),
+          makeRow("ByteLargest", OvFoundation::Byte, &byteMax, 1, 255.0f, 255),
+          makeRow("UInt8Largest", OvFoundation::UInt8, &byteMax, 1, 255.0f, 255),
+          makeRow("BooleanTrue", OvFoundation::Boolean, &yes, 1, 1.0f, 1),
+          makeRow("Int16Smallest", OvFoundation::Int16, &shortMin, 2, -32768.0f, -32768),
+          makeRow("Int16Largest", OvFoundation::Int16, &shortMax, 2, 32767.0f, 32767),
+          makeRow("UInt16Largest", OvFoundation::UInt16, &ushortMax, 2, 65535.0f, 65535),
+          makeRow("FloatAboveTheIntRange", OvFoundation::Float, &floatHigh, 4, 3.0e9f, 2147483647),
+          makeRow("FloatBelowTheIntRange", OvFoundation::Float, &floatLow, 4, -3.0e9f, intMin),
+          makeRow("FloatJustBelowThree", OvFoundation::Float, &almostThree, 4, 2.9999f, 2),
+          makeRow("DoubleBelowTheIntRange", OvFoundation::Double, &doubleLow, 8, -1e12f, intMin),
+          makeRow("DoubleRoundedToFloat", OvFoundation::Double, &tenth, 8, 0.1f, 0),
+          makeRow("UInt64Largest", OvFoundation::UInt64, &uint64Max, 8, 18446744073709551616.0f, -1),
+          makeRow("Int64Smallest", OvFoundation::Int64, &int64Min, 8, -9223372036854775808.0f, 0)};
 }
 
 class OvAttributeArrayConversionTest : public ::testing::TestWithParam<ConversionRow>
@@ -90,10 +128,16 @@ class OvAttributeArrayConversionTest : public ::testing::TestWithParam<Conversio
 TEST_P(OvAttributeArrayConversionTest, ConvertsByTheBaseType)
 {
   const ConversionRow& row = GetParam();
-  OwnedArray owned(OvAttributeFormat(OvAttributeFormat::eUser0, row.type, 1, false), 1, 8);
-  std::memcpy(owned.bytes.data(), row.bytes, 8);
-  EXPECT_EQ(owned.array->getAsFloat(0, 0), row.asFloat);
-  EXPECT_EQ(owned.array->getAsInt(0, 0), row.asInt);
+  // Normalisation is for the device: the array reads the numbers held either way.
+  for (bool normalised : {false, true}) {
+    SCOPED_TRACE(normalised ? "normalised" : "not normalised");
+    OwnedArray owned(OvAttributeFormat(OvAttributeFormat::eUser0, row.type, 1, normalised), 1, 8);
+    std::memcpy(owned.bytes.data(), row.bytes, 8);
+    EXPECT_EQ(owned.array->getAsFloat(0, 0), row.asFloat);
+    EXPECT_EQ(owned.array->getAsInt(0, 0), row.asInt);
+    EXPECT_EQ(owned.array->getBegin().convertFloat(0), row.asFloat);
+    EXPECT_EQ(owned.array->getBegin().convertInt(0), row.asInt);
+  }
 }
 
 // Each component of a wide type is read at its own place in the element: 8 bytes on for 64-bit

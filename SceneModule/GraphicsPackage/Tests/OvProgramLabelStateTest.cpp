@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <sstream>
@@ -172,6 +173,115 @@ TEST(OvProgramLabelStateTest, DefinesAreSortedAndTheSecondCommentWins)
   EXPECT_EQ(text.find("#define ALPHA 1"), 0u) << text;
   EXPECT_NE(text.find("\n#define ZED 3"), std::string::npos) << text;
   release(state);
+}
+
+// A define parameter that counts its ends.
+class OvCountedDefine : public OvAutoParameter
+{
+public:
+  OvCountedDefine(const char* name, int& ends)
+    : OvAutoParameter(OvAutoParameter::eFloat, 1)
+    , mEnds(ends)
+  {
+    setParameterName(name);
+  }
+  ~OvCountedDefine() override { ++mEnds; }
+
+private:
+  int& mEnds;
+};
+
+// The define list is edited by index: out of range gives null or false and changes nothing;
+// a removal ends what it takes or hands it back; none of it counts as a change of the state.
+TEST(OvProgramLabelStateTest, DefineParametersAreInsertedAndRemovedByIndex)
+{
+  const struct
+  {
+    const char* label;
+    std::function<void(OvProgramLabelState&)> edit;
+    std::vector<std::string> left;
+    int ended;
+    std::vector<std::string> handedBack;
+  } rows[] = {
+      {"removeAllDefineParameter(true)", [](OvProgramLabelState& s) { s.removeAllDefineParameter(true); }, {}, 3, {}},
+      {"removeAllDefineParameter(false)",
+       [](OvProgramLabelState& s) { s.removeAllDefineParameter(false); },
+       {},
+       0,
+       {"A", "B", "C"}},
+      {"removeDefineParameter(1, true)",
+       [](OvProgramLabelState& s) { EXPECT_EQ(s.removeDefineParameter(1, true), nullptr); },
+       {"A", "C"},
+       1,
+       {}},
+      {"removeDefineParameter(3, true)",
+       [](OvProgramLabelState& s) { EXPECT_EQ(s.removeDefineParameter(3, true), nullptr); },
+       {"A", "B", "C"},
+       0,
+       {}},
+      {"insertDefineParameter(null, 0)",
+       [](OvProgramLabelState& s) { EXPECT_FALSE(s.insertDefineParameter(nullptr, 0)); },
+       {"A", "B", "C"},
+       0,
+       {}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.label);
+    int ends = 0;
+    OvProgramLabelState* state = held(OvProgramLabelState::create());
+    // Inserted at the end past the count, before an index below it.
+    ASSERT_TRUE(state->insertDefineParameter(new OvCountedDefine("C", ends), 7));
+    ASSERT_TRUE(state->insertDefineParameter(new OvCountedDefine("A", ends), 0));
+    ASSERT_TRUE(state->insertDefineParameter(new OvCountedDefine("B", ends), 1));
+    std::vector<const OvAutoParameter*> all;
+    for (unsigned i = 0; i < 3; ++i)
+      all.push_back(state->getDefineParameter(i));
+    EXPECT_EQ(state->getDefineParameter(3), nullptr);
+    EXPECT_EQ(state->editDefineParameter(3), nullptr);
+    state->resetIsUsageModified();
+    const uint32_t version = state->getVersion();
+    const int defineVersion = state->getDefineVersion();
+
+    if (row.handedBack.empty()) {
+      row.edit(*state);
+    } else {
+      state->removeAllDefineParameter(false);
+      std::vector<std::string> names;
+      for (const OvAutoParameter* parameter : all) {
+        names.push_back(parameter->getParameterName());
+        const_cast<OvAutoParameter*>(parameter)->destroy();
+      }
+      EXPECT_EQ(names, row.handedBack);
+      EXPECT_EQ(ends, 3) << "the caller ends them";
+      ends = 0;
+    }
+    std::vector<std::string> left;
+    for (unsigned i = 0; i < state->getNbDefineParameters(); ++i)
+      left.push_back(state->getDefineParameter(i)->getParameterName());
+    EXPECT_EQ(left, row.left);
+    EXPECT_EQ(ends, row.ended);
+    EXPECT_EQ(state->getVersion(), version);
+    EXPECT_EQ(state->getDefineVersion(), defineVersion);
+    EXPECT_FALSE(state->isUsageModified());
+
+    // Taken out without ending it, a parameter is the caller's.
+    OvAutoParameter* taken = state->removeDefineParameter(0, false);
+    if (row.left.empty()) {
+      EXPECT_EQ(taken, nullptr);
+    } else {
+      ASSERT_NE(taken, nullptr);
+      EXPECT_EQ(taken->getParameterName(), row.left[0]);
+      EXPECT_EQ(state->getNbDefineParameters(), row.left.size() - 1);
+      const int before = ends;
+      taken->destroy();
+      EXPECT_EQ(ends, before + 1);
+    }
+    // The rest end with the state.
+    const int before = ends;
+    const unsigned rest = state->getNbDefineParameters();
+    release(state);
+    EXPECT_EQ(ends, before + int(rest));
+  }
 }
 
 TEST(OvProgramLabelStateTest, SourcesDefinesAndVersions)

@@ -632,6 +632,87 @@ TEST_F(OvProgramSectionTest, ADestroyedAppliedMetaProgramLeavesTheSection)
   EXPECT_EQ(bound, 0);
 }
 
+// A label state lets go of its linked variants: ended with their driver programs, or handed
+// to the caller, who keeps a working program; either way the next draw links a new one.
+TEST_F(OvProgramSectionTest, ALabelStateEndsOrHandsOverItsMetaPrograms)
+{
+  enum Way
+  {
+    eRemoveAndEnd,
+    eRemoveAndKeep,
+    eReset
+  };
+  const struct
+  {
+    const char* label;
+    Way way;
+  } rows[] = {{"removeAllMetaProgram(true)", eRemoveAndEnd},
+              {"removeAllMetaProgram(false)", eRemoveAndKeep},
+              {"reset()", eReset}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.label);
+    OvProgramLabelState* state = labelState(cVertex, cFragment);
+    OvAutoParameterSet* set = parameterSet();
+    device().setLODFadeValue(1.0f);
+    section().setEnabled(true);
+    section().setProgram(state, set);
+    section().applyProgram();
+    OvMetaProgram* linked = const_cast<OvMetaProgram*>(section().getMetaProgram());
+    ASSERT_NE(linked, nullptr);
+    EXPECT_EQ(linked->getCompilationStatus(), OvMetaProgram::eCompiled);
+    const GLuint handle = linked->getHandle();
+    ASSERT_EQ(glIsProgram(handle), GL_TRUE);
+    ASSERT_EQ(state->getNbDefineParameters(), 1u) << "USE_BLUE";
+    const uint32_t version = state->getVersion();
+    const int defineVersion = state->getDefineVersion();
+    state->resetIsUsageModified();
+
+    if (row.way == eReset)
+      state->reset();
+    else
+      state->removeAllMetaProgram(row.way == eRemoveAndEnd);
+    EXPECT_EQ(state->getNbMetaPrograms(), 0u);
+    if (row.way == eRemoveAndKeep) {
+      EXPECT_EQ(glIsProgram(handle), GL_TRUE);
+      EXPECT_EQ(linked->getProgramLabelState(), state);
+      EXPECT_EQ(state->getVersion(), version);
+      EXPECT_FALSE(state->isUsageModified());
+      EXPECT_EQ(state->getNbDefineParameters(), 1u);
+    } else {
+      EXPECT_EQ(section().getMetaProgram(), nullptr) << "the section forgets an ended meta program";
+      EXPECT_EQ(glIsProgram(handle), GL_FALSE);
+    }
+    if (row.way == eReset) {
+      EXPECT_EQ(state->getNbDefineParameters(), 0u);
+      EXPECT_EQ(state->getVersion(), version + 1);
+      EXPECT_EQ(state->getDefineVersion(), defineVersion + 1);
+      EXPECT_TRUE(state->isUsageModified());
+    }
+
+    section().setEnabled(true);
+    section().setProgram(state, set);
+    section().applyProgram();
+    ASSERT_NE(section().getMetaProgram(), nullptr);
+    EXPECT_EQ(state->getNbMetaPrograms(), 1u);
+    drawQuad();
+    expectNear(pixel(), {255, 128, 0});
+    if (row.way == eRemoveAndKeep) {
+      // The program handed over still draws on its own.
+      EXPECT_NE(section().getMetaProgram(), linked);
+      glUseProgram(handle);
+      drawQuad();
+      glUseProgram(0);
+      EXPECT_NE(pixel(), (std::vector<int>{0, 0, 0}));
+      section().setProgram(nullptr, nullptr);
+      linked->destroy();
+      EXPECT_EQ(glIsProgram(handle), GL_FALSE);
+    }
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    EXPECT_TRUE(mReports.take().empty());
+    section().setProgram(nullptr, nullptr);
+  }
+}
+
 TEST_F(OvProgramSectionTest, ADestroyedRequestedLabelStateDropsTheRequest)
 {
   OvProgramLabelState* state = OvProgramLabelState::create(cVertex, cFragment, 0);

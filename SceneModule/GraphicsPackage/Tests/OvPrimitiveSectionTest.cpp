@@ -1339,6 +1339,89 @@ TEST_P(OvPrimitiveAttributeTest, EachDrawLeavesExactlyTheArraysOfItsFormatBound)
   EXPECT_TRUE(mReports.take().empty());
 }
 
+// A vertex buffer changed between two draws of its primitive (moved by growing, emptied and
+// filled again, shared with a primitive that ended) is drawn as it stands at the second draw;
+// emptied, it is reported once and not drawn.
+TEST_P(OvPrimitiveAttributeTest, AVertexBufferChangedBetweenDrawsIsDrawnAsItStands)
+{
+  auto corners = [](const std::array<float, 4>& color) {
+    std::vector<float> values;
+    for (const std::array<float, 2>& c : std::vector<std::array<float, 2>>{{-1, -1}, {1, -1}, {1, 1}, {-1, 1}}) {
+      values.insert(values.end(), {c[0], c[1], 0.0f});
+      values.insert(values.end(), color.begin(), color.end());
+    }
+    return values;
+  };
+  const std::vector<float> green = corners({0, 1, 0, 1});
+  const OvPixel red = {255, 0, 0, 255}, greenPixel = {0, 255, 0, 255};
+  const char* const pastTheEnd = "OvPrimitiveSection::drawPrimitive() : The indices of the primitive pass the end of "
+                                 "its vertices; it is not drawn.";
+  const struct
+  {
+    const char* name;
+    std::function<void(OvVertexBuffer&, OvPrimitive*&)> change;
+    OvPixel drawn;
+    std::vector<std::string> reports;
+  } rows[] = {
+      {"grown past its capacity, then its first vertices changed",
+       [&](OvVertexBuffer& b, OvPrimitive*&) {
+         b.addVertices(green.data(), 4);
+         b.setVertices(0, green.data(), 4);
+       },
+       greenPixel,
+       {}},
+      {"every vertex removed, then others added",
+       [&](OvVertexBuffer& b, OvPrimitive*&) {
+         b.removeVertices(0, 3);
+         b.addVertices(green.data(), 4);
+       },
+       greenPixel,
+       {}},
+      {"its count set to 0 and its memory given back",
+       [&](OvVertexBuffer& b, OvPrimitive*&) { b.setNbVertices(0, true); },
+       cClear,
+       {pastTheEnd}},
+      {"its count set to 0 within its memory",
+       [&](OvVertexBuffer& b, OvPrimitive*&) { b.setNbVertices(0, false); },
+       cClear,
+       {pastTheEnd}},
+      {"its count set to 0, then filled again",
+       [&](OvVertexBuffer& b, OvPrimitive*&) {
+         b.setNbVertices(0, true);
+         b.addVertices(green.data(), 4);
+       },
+       greenPixel,
+       {}},
+      {"drawn by a second primitive whose first ended",
+       [&](OvVertexBuffer& b, OvPrimitive*& drawn) {
+         OvPrimitive* second = keep(primitive({&b}, indices({0, 1, 2, 3}), {R(R::eQuads, 0, 4)}));
+         destroy(drawn);
+         drawn = second;
+         b.setVertices(0, green.data(), 4);
+       },
+       greenPixel,
+       {}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    OvVertexBuffer* vertices = floats("P3fC4f", corners({1, 0, 0, 1}));
+    OvPrimitive* drawn = keep(primitive({vertices}, indices({0, 1, 2, 3}), {R(R::eQuads, 0, 4)}));
+    clear();
+    draw(*drawn);
+    EXPECT_TRUE(near(pixel(8, 8), red));
+    row.change(*vertices, drawn);
+    for (int again = 0; again < 2; ++again) {
+      clear();
+      draw(*drawn);
+      EXPECT_TRUE(near(pixel(8, 8), row.drawn)) << "draw " << again;
+      EXPECT_TRUE(near(pixel(1, 14), row.drawn)) << "draw " << again;
+      EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    }
+    EXPECT_EQ(mReports.take(), row.reports);
+    destroy(drawn);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Profiles, OvPrimitiveAttributeTest, ::testing::Values(S::eVBO, S::eDL, S::eDirect),
                          [](const ::testing::TestParamInfo<S::OvAPIProfile>& info) {
                            return std::string(profileName(info.param));

@@ -338,6 +338,79 @@ TEST_F(OvShaderTest, EachProgramLabelGetsOneParameterSet)
   EXPECT_TRUE(mReports.take().empty());
 }
 
+// Each label draws with the program its own state holds, else its parent's; a program of the
+// state that does not compile or link hides the parent's program of that label, is reported
+// once and leaves the fixed pipeline drawing; a label held nowhere draws without programs.
+TEST_F(OvShaderTest, EachLabelDrawsTheProgramItsStateOrItsParentHolds)
+{
+  auto colour = [](const char* rgb) {
+    return std::string("#version 120\nvoid main() { gl_FragColor = vec4(") + rgb + ", 1.0); }\n";
+  };
+  OvProgramLabelManager* labels = OvProgramLabelManager::get();
+  ASSERT_NE(labels, nullptr);
+  const int nowhere = labels->addLabel("ShaderTestLabelHeldNowhere");
+  OvProgramState* parent = OvProgramState::create();
+  parent->addReference();
+  ASSERT_TRUE(parent->addProgramsAsString(cVertex, colour("0.0, 1.0, 0.0"), OvProgramLabelManager::cShadowLabelId));
+  ASSERT_TRUE(
+      parent->addProgramsAsString(cVertex, colour("0.0, 0.0, 1.0"), OvProgramLabelManager::cLinearDepthLabelId));
+  ASSERT_TRUE(parent->addProgramsAsString(cVertex, colour("0.5, 0.5, 0.5"), OvProgramLabelManager::cParticleLabelId));
+  OvProgramState* child = OvProgramState::create();
+  ASSERT_TRUE(child->addProgramsAsString(cVertex, colour("1.0, 0.0, 0.0"), OvProgramLabelManager::cDefaultLabelId));
+  ASSERT_TRUE(child->addProgramsAsString(cVertex, "void main() { gl_FragColor = undefinedThing; }\n",
+                                         OvProgramLabelManager::cShadowLabelId));
+  ASSERT_TRUE(child->addProgramsAsString(cVertex, "vec4 missing();\nvoid main() { gl_FragColor = missing(); }\n",
+                                         OvProgramLabelManager::cLinearDepthLabelId));
+  child->setParent(parent);
+  mShader->setProgramState(child);
+  mShader->setProgramActivation(OvFoundation::eEnabled);
+  mShader->disableMaterial();
+  device().editLightSection().disable();
+
+  const struct
+  {
+    int label;
+    std::vector<int> colour;
+    bool programInUse;
+    const char* report;
+  } rows[] = {
+      {OvProgramLabelManager::cDefaultLabelId, {255, 0, 0}, true, nullptr},
+      {OvProgramLabelManager::cShadowLabelId,
+       {255, 255, 255},
+       false,
+       "OvProgramSection::compileProgam() => Incorrect program : \n (Fragment shader):\n"},
+      {OvProgramLabelManager::cLinearDepthLabelId,
+       {255, 255, 255},
+       false,
+       "OvProgramSection::setProgramState() => Cannot link vertex and fragment program : \n (Shaders link status):\n"},
+      {OvProgramLabelManager::cParticleLabelId, {128, 128, 128}, true, nullptr},
+      {nowhere, {255, 255, 255}, false, nullptr},
+  };
+  for (int round = 0; round < 2; ++round)
+    for (const auto& row : rows) {
+      SCOPED_TRACE("round " + std::to_string(round) + ", label " + labels->getLabel(row.label));
+      device().editProgramSection().setLabel(labels->getLabel(row.label));
+      mShader->render(device());
+      expectNear(drawQuadInRun(), row.colour);
+      GLint bound = -1;
+      glGetIntegerv(GL_CURRENT_PROGRAM, &bound);
+      EXPECT_EQ(bound != 0, row.programInUse);
+      EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+      const std::vector<std::string> reports = mReports.take();
+      if (row.report == nullptr || round > 0) {
+        EXPECT_EQ(reports, std::vector<std::string>{}) << "a failure is reported once";
+      } else {
+        ASSERT_EQ(reports.size(), 1u);
+        EXPECT_EQ(reports[0].rfind(row.report, 0), 0u) << reports[0];
+      }
+    }
+  // Each label state of the child compiled once for its key; the parent's Shadow program was
+  // never asked for.
+  EXPECT_EQ(child->getProgramLabelStateById(OvProgramLabelManager::cShadowLabelId, false)->getNbMetaPrograms(), 1u);
+  EXPECT_EQ(parent->getProgramLabelStateById(OvProgramLabelManager::cShadowLabelId, false)->getNbMetaPrograms(), 0u);
+  release(parent);
+}
+
 // A program without its fragment stage cannot be linked: it is reported once, and the
 // quad is drawn without it.
 // A program without a fragment stage cannot be linked yet: it draws nothing of its own and

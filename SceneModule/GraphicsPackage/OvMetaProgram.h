@@ -80,7 +80,9 @@ public:
   OvAutoAttribute* removeAttributeParameter(unsigned index, bool destroy);
   void removeAllAttributeParameter(bool destroy);
 
+  // The OpenGL program object; recording a valid one clears the usage-modified flag.
   uint32_t getHandle() const { return getDeviceObject(); }
+  void setHandle(unsigned int handle) { setDeviceObject(handle); }
 
   bool getAreProgramsLinked() const { return mLinked; }
 

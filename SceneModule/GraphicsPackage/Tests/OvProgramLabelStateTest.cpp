@@ -493,6 +493,20 @@ TEST(OvMetaProgramTest, StagesStatusAndAttributes)
 
   EXPECT_EQ(metaProgram->getAttributeParameter(0), nullptr);
   EXPECT_FALSE(metaProgram->insertAttributeParameter(nullptr, 0));
+
+  // The handle is the device object: a valid one recorded clears the mark, an invalid one
+  // leaves it.
+  metaProgram->setAutoDefineString("#define X 2\n");
+  ASSERT_TRUE(metaProgram->isUsageModified());
+  metaProgram->setHandle(OvGraphicsObject::cInvalidDeviceObject);
+  EXPECT_TRUE(metaProgram->isUsageModified());
+  metaProgram->setHandle(5);
+  EXPECT_EQ(metaProgram->getHandle(), 5u);
+  EXPECT_EQ(metaProgram->getDeviceObject(), 5u);
+  EXPECT_FALSE(metaProgram->isUsageModified());
+  EXPECT_EQ(metaProgram->getCompilationStatus(), OvMetaProgram::eNotCompiled);
+  metaProgram->setHandle(OvGraphicsObject::cInvalidDeviceObject);
+  EXPECT_EQ(metaProgram->getHandle(), OvGraphicsObject::cInvalidDeviceObject);
   metaProgram->destroy();
   release(state);
 }

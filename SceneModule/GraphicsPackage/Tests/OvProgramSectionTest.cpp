@@ -713,6 +713,51 @@ TEST_F(OvProgramSectionTest, ALabelStateEndsOrHandsOverItsMetaPrograms)
   }
 }
 
+// Asked again, a linked meta program finds the same parameters and attributes in place of the
+// ones it held, under a new version; the parameter set rebuilds on them and draws as before.
+TEST_F(OvProgramSectionTest, ParametersFoundAgainReplaceTheOnesBefore)
+{
+  const char* const vertex = "#version 120\n"
+                             "attribute vec4 aTint;\n"
+                             "/*OvMetaData{tracked_state=AttributeSemantic;tracked_state_value=Color;}*/\n"
+                             "varying vec4 vTint;\n"
+                             "void main() { gl_Position = gl_Vertex; vTint = aTint; }\n";
+  // The attribute's alpha is the 1 of a generic attribute that no array feeds.
+  const char* const fragment = OV_FRAGMENT_UNIFORMS
+      "varying vec4 vTint;\n"
+      "void main() { gl_FragColor = vec4(uOvLODFadeValue, uGreen, float(USE_BLUE) * uTint.b, 1.0) * vTint.a; }\n";
+  OvProgramLabelState* state = labelState(vertex, fragment);
+  OvAutoParameterSet* set = parameterSet();
+  device().setLODFadeValue(1.0f);
+  section().setEnabled(true);
+  section().setProgram(state, set);
+  section().applyProgram();
+  OvMetaProgram* metaProgram = const_cast<OvMetaProgram*>(section().getMetaProgram());
+  ASSERT_NE(metaProgram, nullptr);
+  ASSERT_NE(metaProgram->getParameter(), nullptr);
+  EXPECT_EQ(metaProgram->getParameterVersion(), 0);
+  const unsigned parameters = metaProgram->getParameter()->getNbParameters();
+  EXPECT_EQ(parameters, 3u) << "uOvLODFadeValue, uGreen, uTint";
+  ASSERT_EQ(metaProgram->getNbAttributeParameters(), 1u);
+  EXPECT_EQ(metaProgram->getAttributeParameter(1), nullptr);
+
+  for (int again = 1; again <= 2; ++again) {
+    SCOPED_TRACE("again " + std::to_string(again));
+    EXPECT_TRUE(metaProgram->generateParameters(device()));
+    EXPECT_EQ(metaProgram->getParameterVersion(), again);
+    ASSERT_NE(metaProgram->getParameter(), nullptr);
+    EXPECT_EQ(metaProgram->getParameter()->getNbParameters(), parameters);
+    EXPECT_EQ(metaProgram->getNbAttributeParameters(), 1u);
+    set->setParameterValue("uGreen", 0.25f * float(again), 0);
+    section().applyProgram();
+    EXPECT_EQ(set->getParameterVersion(), again);
+    drawQuad();
+    expectNear(pixel(), {255, again == 1 ? 64 : 128, 0});
+  }
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+  EXPECT_TRUE(mReports.take().empty());
+}
+
 TEST_F(OvProgramSectionTest, ADestroyedRequestedLabelStateDropsTheRequest)
 {
   OvProgramLabelState* state = OvProgramLabelState::create(cVertex, cFragment, 0);

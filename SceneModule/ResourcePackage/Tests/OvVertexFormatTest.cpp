@@ -10,6 +10,7 @@
 
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 // Compiled together with the other tests of the program: its names stay its own.
@@ -98,6 +99,55 @@ TEST(OvVertexFormatTest, OffsetsFollowTheAttributesWithoutGaps)
   EXPECT_EQ(format->getAttributeOffset(OvAttributeFormat::eColor), -1);
   EXPECT_EQ(format->getAttributeId(OvAttributeFormat::eTextureCoord0), 2);
   EXPECT_EQ(format->getAttributeId(OvAttributeFormat::eColor), -1);
+}
+
+// An attribute type that comes twice is found at its first place; attributes of odd sizes are
+// packed without alignment, and a type that is absent (a texture unit skipped) has no place.
+TEST(OvVertexFormatTest, RepeatedAndOddSizedAttributesAreFoundAtTheirFirstPackedPlace)
+{
+  typedef OvAttributeFormat A;
+  const struct
+  {
+    const char* name;
+    uint32_t vertexSize;
+    int32_t positionId;
+    std::vector<std::tuple<A::OvAttributeType, int, int>> places;
+  } rows[] = {
+      {"T12fP3fT13f",
+       32,
+       1,
+       {{A::OvAttributeType(A::eTextureCoord0 + 1), 0, 0}, {A::ePosition, 1, 8}, {A::eTextureCoord0, -1, -1}}},
+      {"P2sC3BP3d", 31, 0, {{A::ePosition, 0, 0}, {A::eColor, 1, 4}}},
+      {"C3BP3f", 15, 1, {{A::eColor, 0, 0}, {A::ePosition, 1, 3}, {A::eNormal, -1, -1}}},
+      {"W1fP3fW2sn", 20, 0, {{A::ePosition, 0, 0}, {A::eWeight, 1, 12}, {A::eMatrixIndex, -1, -1}}},
+      {"EEP2f", 10, 2, {{A::eEdgeFlag, 0, 0}, {A::ePosition, 2, 2}}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    OvVertexFormat* format = OvVertexFormat::create(row.name);
+    ASSERT_NE(format, nullptr);
+    EXPECT_EQ(format->getVertexSize(), row.vertexSize);
+    EXPECT_EQ(format->getPositionAttributeId(), row.positionId);
+    for (const auto& place : row.places) {
+      SCOPED_TRACE(gAttributeTypeNames[std::get<0>(place)]);
+      EXPECT_EQ(format->getAttributeId(std::get<0>(place)), std::get<1>(place));
+      EXPECT_EQ(format->getAttributeOffset(std::get<0>(place)), std::get<2>(place));
+    }
+    // The same layout given as attributes is the format of the name they build, which keeps
+    // the parsed order (the weights of "W1fP3fW2sn" after its position).
+    std::vector<OvAttributeFormat> attributes;
+    for (unsigned i = 0; i < format->getNbAttributes(); ++i)
+      attributes.push_back(format->getAttribute(i));
+    std::string built;
+    OvVertexFormat::buildNameFromAttributes(attributes, built);
+    const OvVertexFormat* same = OvVertexFormat::create(attributes);
+    ASSERT_NE(same, nullptr);
+    EXPECT_EQ(same, OvVertexFormat::create(built));
+    EXPECT_EQ(same == format, built == row.name);
+    EXPECT_EQ(same->getVertexSize(), row.vertexSize);
+    for (const auto& place : row.places)
+      EXPECT_EQ(same->getAttributeOffset(std::get<0>(place)), std::get<2>(place));
+  }
 }
 
 // Every token of a name, over every count and base-type letter it allows, reads back as one

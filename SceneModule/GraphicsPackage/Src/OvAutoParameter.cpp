@@ -191,12 +191,17 @@ template <class T> void OvAutoParameter::writeElement(const T& value, uint32_t i
   std::memcpy(mData + offset, &value, bytes);
 }
 
+// A number given in the other kind than the parameter holds is converted, as the field forms
+// are: an integer parameter given 1.0f holds 1, not the float's bits (1065353216), and a float
+// parameter given 3 holds 3.0 instead of keeping its value without a word.
 void OvAutoParameter::setValue(int value, uint32_t index)
 {
   if (getParameterType() == eInt)
     writeElement(int32_t(value), index, 4);
   else if (getParameterType() == eBoolean)
     writeElement(int32_t(value != 0 ? 1 : 0), index, 4);
+  else if (getParameterType() == eFloat)
+    writeElement(float(value), index, 4);
 }
 
 void OvAutoParameter::setValue(unsigned int value, uint32_t index)
@@ -206,8 +211,28 @@ void OvAutoParameter::setValue(unsigned int value, uint32_t index)
 
 void OvAutoParameter::setValue(float value, uint32_t index)
 {
-  if (getParameterType() != eTexture)
+  switch (getParameterType()) {
+  case eTexture:
+    break;
+  case eInt: {
+    // Towards zero, held at the ends of the range; a value that is no number gives 0.
+    int32_t number = 0;
+    if (value >= 2147483647.0f)
+      number = std::numeric_limits<int32_t>::max();
+    else if (value <= -2147483648.0f)
+      number = std::numeric_limits<int32_t>::min();
+    else if (value == value)
+      number = int32_t(value);
+    writeElement(number, index, 4);
+    break;
+  }
+  case eBoolean:
+    writeElement(int32_t(value != 0.0f ? 1 : 0), index, 4);
+    break;
+  default:
     writeElement(value, index, 4);
+    break;
+  }
 }
 
 void OvAutoParameter::setValue(bool value, uint32_t index)

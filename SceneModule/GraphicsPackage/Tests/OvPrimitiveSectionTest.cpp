@@ -1311,8 +1311,9 @@ TEST_P(OvPrimitiveAttributeTest, EachDrawLeavesExactlyTheArraysOfItsFormatBound)
       if (id < 0)
         continue;
       const OvAttributeFormat& attribute = format.getAttribute(unsigned(id));
-      if (row.size != 0)
+      if (row.size != 0) {
         EXPECT_EQ(getInteger(row.size), GLint(attribute.getNbValues()));
+      }
       EXPECT_EQ(GLenum(getInteger(row.kind)), S::msBaseTypeTable[attribute.getBaseType()]);
       EXPECT_EQ(getInteger(row.stride), GLint(format.getVertexSize()));
       void* pointer = nullptr;
@@ -1333,8 +1334,9 @@ TEST_P(OvPrimitiveAttributeTest, EachDrawLeavesExactlyTheArraysOfItsFormatBound)
       EXPECT_EQ(enabled, GL_FALSE) << "generic array " << index;
     }
     // Without colours the quad takes the current colour, which a colour array leaves undefined.
-    if (format.getAttributeId(OvAttributeFormat::eColor) >= 0)
+    if (format.getAttributeId(OvAttributeFormat::eColor) >= 0) {
       EXPECT_TRUE(near(pixel(8, 8), {255, 255, 255, 255}));
+    }
   }
   EXPECT_TRUE(mReports.take().empty());
 }

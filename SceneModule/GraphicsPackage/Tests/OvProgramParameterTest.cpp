@@ -16,6 +16,7 @@
 
 #include <cstring>
 #include <sstream>
+#include <limits>
 #include <vector>
 
 using namespace OvGraphics;
@@ -278,6 +279,47 @@ TEST(OvAutoParameterTest, ValuesConvertByTypeAndNeverWritePastTheBuffer)
   flag->setValue(7, 0);
   EXPECT_EQ(ints(*flag), std::vector<int32_t>{1});
   flag->destroy();
+}
+
+// A number of the other kind than the parameter's is converted to it: an integer parameter
+// never holds a float's bits, a float parameter takes an integer, a flag holds 0 or 1.
+TEST(OvAutoParameterTest, ANumberOfTheOtherKindIsConvertedToTheParametersType)
+{
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  struct IntRow
+  {
+    float given;
+    int32_t held;
+  };
+  for (const IntRow& row : std::vector<IntRow>{{1.0f, 1},
+                                               {2.75f, 2},
+                                               {-2.75f, -2},
+                                               {0.0f, 0},
+                                               {3e9f, 2147483647},
+                                               {-3e9f, -2147483647 - 1},
+                                               {inf, 2147483647},
+                                               {nan, 0}}) {
+    SCOPED_TRACE(row.given);
+    OvAutoParameter* integer = makeParameter("u", P::eInt, 2);
+    integer->setValue(row.given, 1);
+    EXPECT_EQ(ints(*integer), (std::vector<int32_t>{0, row.held}));
+    integer->destroy();
+  }
+  OvAutoParameter* flag = makeParameter("u", P::eBoolean, 2);
+  flag->setValue(0.5f, 0);
+  flag->setValue(0.0f, 1);
+  EXPECT_EQ(ints(*flag), (std::vector<int32_t>{1, 0}));
+  flag->destroy();
+  OvAutoParameter* scalar = makeParameter("u", P::eFloat, 2);
+  scalar->setValue(3, 1);
+  scalar->setValue(-7, 0);
+  EXPECT_EQ(floats(*scalar), (std::vector<float>{-7.0f, 3.0f}));
+  scalar->destroy();
+  OvAutoParameter* vector = makeParameter("u", P::eVec2f, 1);
+  vector->setValue(0.25f, 1);
+  EXPECT_EQ(floats(*vector), (std::vector<float>{0.0f, 0.25f})) << "a float goes to its word of a float vector";
+  vector->destroy();
 }
 
 TEST(OvAutoParameterTest, AnElementCountWhoseByteSizeWrapsGetsNoBuffer)

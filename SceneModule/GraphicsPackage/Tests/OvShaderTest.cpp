@@ -558,8 +558,9 @@ TEST_F(OvShaderTest, AShaderDrawnAgainSetsWhatChangedInBetween)
     test.apply(*shader, *state);
     shader->render(device());
     expectNear(drawQuadInRun(), test.expected);
-    if (std::string(test.change) == "nothing")
+    if (std::string(test.change) == "nothing") {
       EXPECT_EQ(device().getStateStamp(), stamp) << "the render found its state set";
+    }
     release(shader);
   }
   // The device lets go of the functions and objects of the table before they end.

@@ -381,8 +381,12 @@ void OvProjection::evaluateFields() const
   const OvMat4<double>& m = mMatrix;
   const OvPlane<double> nearPlane(m(2, 0) + m(3, 0), m(2, 1) + m(3, 1), m(2, 2) + m(3, 2), -(m(2, 3) + m(3, 3)));
   const OvPlane<double> farPlane(m(3, 0) - m(2, 0), m(3, 1) - m(2, 1), m(3, 2) - m(2, 2), -(m(3, 3) - m(2, 3)));
-  mNear = nearPlane.getOffset();
-  mFar = -farPlane.getOffset();
+  // The planes' normals point into the volume: -z for the near plane and +z for the far one
+  // when the far distance lies beyond the near one. The normalisation keeps no sign, so a
+  // normal turned the other way (a far plane before the near one) stands for the distance
+  // with the other sign; otherwise the values would describe another matrix.
+  mNear = nearPlane.getNormal().z > 0.0 ? -nearPlane.getOffset() : nearPlane.getOffset();
+  mFar = farPlane.getNormal().z < 0.0 ? farPlane.getOffset() : -farPlane.getOffset();
   // The off-centre terms place the box or the frustum; for a centred matrix they are 0 and
   // the values come out symmetric.
   if (m(3, 3) == 1.0) {

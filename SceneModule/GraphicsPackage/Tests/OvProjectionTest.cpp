@@ -300,11 +300,15 @@ TEST_P(OvMatrixFieldsTest, ASetMatrixGivesBackTheValuesItWasBuiltFrom)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, OvMatrixFieldsTest,
-    ::testing::Values(OvMatrixRow{"CentredBox", OvProjection::eOrthographic, {-2.0, 2.0, -1.0, 1.0, 0.5, 50.0}},
-                      OvMatrixRow{"OffCentreBox", OvProjection::eOrthographic, {-1.0, 5.0, 2.0, 3.0, 1.0, 10.0}},
-                      OvMatrixRow{"CentredFrustum", OvProjection::ePerspective, {-0.4, 0.4, -0.3, 0.3, 0.5, 100.0}},
-                      OvMatrixRow{"OffCentreFrustum", OvProjection::ePerspective, {-0.1, 0.5, -0.2, 0.1, 0.25, 40.0}},
-                      OvMatrixRow{"NegativeNearBox", OvProjection::eOrthographic, {-1.0, 1.0, -1.0, 1.0, -5.0, 5.0}}),
+    ::testing::Values(
+        OvMatrixRow{"CentredBox", OvProjection::eOrthographic, {-2.0, 2.0, -1.0, 1.0, 0.5, 50.0}},
+        OvMatrixRow{"OffCentreBox", OvProjection::eOrthographic, {-1.0, 5.0, 2.0, 3.0, 1.0, 10.0}},
+        OvMatrixRow{"CentredFrustum", OvProjection::ePerspective, {-0.4, 0.4, -0.3, 0.3, 0.5, 100.0}},
+        OvMatrixRow{"OffCentreFrustum", OvProjection::ePerspective, {-0.1, 0.5, -0.2, 0.1, 0.25, 40.0}},
+        OvMatrixRow{"NegativeNearBox", OvProjection::eOrthographic, {-1.0, 1.0, -1.0, 1.0, -5.0, 5.0}},
+        OvMatrixRow{"FarBeforeNearBox", OvProjection::eOrthographic, {-1.0, 3.0, -2.0, 1.0, 50.0, 5.0}},
+        OvMatrixRow{"FarBeforeNearFrustum", OvProjection::ePerspective, {-1.0, 3.0, -2.0, 1.0, 50.0, 5.0}},
+        OvMatrixRow{"NearBehindTheEyeFrustum", OvProjection::ePerspective, {-2.0, 2.0, -1.0, 1.0, -10.0, 10.0}}),
     [](const ::testing::TestParamInfo<OvMatrixRow>& info) { return std::string(info.param.name); });
 
 struct OvSetterRow

@@ -44,3 +44,17 @@ function(ov_graphics_benchmarks_link_osg)
   endif()
 endfunction()
 cmake_language(DEFER CALL ov_graphics_benchmarks_link_osg)
+
+# The projection tests set the matrices beside OpenSceneGraph's builders when Debian's
+# libopenscenegraph-dev is installed (they skip without it); only the test program links it.
+function(ov_graphics_tests_link_osg)
+  if(TARGET OvScene_GraphicsPackage_Tests)
+    find_package(OpenSceneGraph QUIET)
+    if(OPENSCENEGRAPH_FOUND)
+      target_compile_definitions(OvScene_GraphicsPackage_Tests PRIVATE OV_TEST_WITH_OSG)
+      target_include_directories(OvScene_GraphicsPackage_Tests SYSTEM PRIVATE ${OPENSCENEGRAPH_INCLUDE_DIRS})
+      target_link_libraries(OvScene_GraphicsPackage_Tests PRIVATE ${OPENSCENEGRAPH_LIBRARIES})
+    endif()
+  endif()
+endfunction()
+cmake_language(DEFER CALL ov_graphics_tests_link_osg)

@@ -207,8 +207,11 @@ private:
   // next file ends it unless it was sent to the server since (it then belongs to the model).
   QString mFileGraphId;
   QMap<QString, QPoint> mNewNodePositions;
-  // The names the atoms renamed through this graph's nodes had before, for a Discard.
+  // The names the atoms renamed through this graph's nodes had before, for a Discard, and the
+  // names given them here last: a Discard takes back only a name another tab has not changed
+  // since.
   QHash<QString, QString> mNamesBeforeRename;
+  QHash<QString, QString> mNamesGivenHere;
   // Set by a check that met an objective or activity still being read from the server: it
   // decides nothing, and the graph's availability stays as it is.
   bool mCheckMetReadInFlight = false;

@@ -220,6 +220,7 @@ void TvsQLearningGraphEditorWidget::clear()
   mLoadingSmartLearningAtomIds.clear();
   mMissingSmartLearningAtomIds.clear();
   mNamesBeforeRename.clear();
+  mNamesGivenHere.clear();
   mRepaintPacer->stop();
 }
 

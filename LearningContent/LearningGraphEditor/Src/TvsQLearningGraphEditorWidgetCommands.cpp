@@ -73,13 +73,17 @@ void TvsQLearningGraphEditorWidget::discardChanges()
     return;
   // The atoms renamed through the nodes and not saved since take their names back (kept, the
   // rename stayed, marked in the objective's tab, and was saved with it); their other changes
-  // are their own editors' to keep or discard.
+  // are their own editors' to keep or discard. An atom renamed again since in another tab (its
+  // own) keeps that name: it is no longer this graph's rename, and taking it back lost the
+  // author's later edit there without a word.
   auto* atoms = mDataModel->getStore<TvsQSmartLearningAtom>();
   for (auto it = mNamesBeforeRename.cbegin(); atoms != nullptr && it != mNamesBeforeRename.cend(); ++it)
     if (mDataModel->hasLocalChanges<TvsQSmartLearningAtom>(it.key()))
       if (TvsQSmartLearningAtom* atom = atoms->findLocalCopy(it.key()))
-        atom->setName(it.value());
+        if (atom->getName() == mNamesGivenHere.value(it.key()))
+          atom->setName(it.value());
   mNamesBeforeRename.clear();
+  mNamesGivenHere.clear();
   // The drawing follows: an editor that stays (the window's close cancelled at a later tab)
   // drew the discarded weights and nodes, no longer counted as changes.
   if (mDataModel->discardLocalChanges<TvsQLearningGraph>(mLearningGraph->getIdentifier()))

@@ -792,6 +792,7 @@ void TvsQLearningGraphEditorWidget::editNode(OvQGraphNode* pNode, const QPoint& 
       if (!mNamesBeforeRename.contains(id))
         mNamesBeforeRename.insert(id, atom->getName());
       atom->setName(name);
+      mNamesGivenHere.insert(id, atom->getName());
     }
   }
 }

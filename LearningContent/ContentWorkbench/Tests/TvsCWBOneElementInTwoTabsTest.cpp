@@ -1,0 +1,233 @@
+// One element open in two tabs of an author's main widget against the content server program:
+// an objective in its own tab and drawn in its scenario's, an activity in its own tab and as a
+// row of its objective's. A discard in one tab gives back only what that tab changed: what the
+// author changed since in the other tab stays there, and the other tab's save stores it.
+
+#include "EditionToolsCommon/Tests/TvsWidgetDriving.h"
+#include "Core/TvsQLearningGraph.h"
+#include "Core/TvsQSmartLearningAtom.h"
+#include "QGraphEditor/OvQGraph.h"
+#include "QGraphEditor/OvQGraphEditorView.h"
+#include "QGraphEditor/OvQGraphNode.h"
+#include "SmartLearningAtomEditor/TvsQLearningActionItemWidget.h"
+#include "TvsCWBServerProgramSession.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QEventLoop>
+#include <QInputDialog>
+#include <QLabel>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMessageBox>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+using namespace Talvessa;
+using Talvessa::Testing::ModalAnswer;
+using Talvessa::Testing::waitUntil;
+
+// Named, for the test programs are built as one unit with the other tests of the folder.
+namespace TvsCWBOneElementInTwoTabs {
+
+const QString cUser = QStringLiteral("author");
+const QString cPassword = QStringLiteral("two-tabs-pa55");
+// The sample scenario "Fractions: first steps", its objective "Halves and quarters" and that
+// objective's activity "Fold paper strips".
+const QString cScenarioId = QStringLiteral("5a0000000000000000000001");
+const QString cObjectiveId = QStringLiteral("5b0000000000000000000001");
+const QString cObjectiveName = QStringLiteral("Halves and quarters");
+const QString cActivityName = QStringLiteral("Fold paper strips");
+
+class TvsCWBOneElementInTwoTabsTest : public Talvessa::Testing::TvsCWBServerProgramTest
+{
+protected:
+  TvsCWBOneElementInTwoTabsTest()
+    : TvsCWBServerProgramTest(cUser, cPassword)
+  {
+  }
+
+  // The editor of that class open on the identifier, once its element has come and shows; its
+  // notices are collected in mNotices. Null when none came.
+  TvsQContentEditorWidgetInterface* openEditor(DataType kind, const QString& id, const char* className)
+  {
+    mWidget->contentEditionRequestedSlot(kind, id);
+    TvsQContentEditorWidgetInterface* editor = nullptr;
+    const bool shown = waitUntil([&] {
+      editor = nullptr;
+      for (auto* candidate : mWidget->findChildren<TvsQContentEditorWidgetInterface*>())
+        if (candidate->inherits(className) && candidate->getContentId() == id)
+          editor = candidate;
+      return editor != nullptr && label(editor, "mNameWidget")->isVisible() &&
+             (kind != DT_LEARNING_GRAPH || nodeOf(editor, cObjectiveId) != nullptr) &&
+             (kind != DT_SMART_LEARNING_ATOM || rowOf(editor, cActivityId()) != nullptr);
+    });
+    if (!shown)
+      return nullptr;
+    QApplication::processEvents();
+    QObject::connect(editor, &TvsQContentEditorWidgetInterface::notifyInformation,
+                     [this](const QString& message) { mNotices.append(message); });
+    return editor;
+  }
+
+  static QString cActivityId() { return Talvessa::Testing::sampleActionId(); }
+
+  static OvApplication::OvQGraphEditorView* view(QWidget* scenario)
+  {
+    return scenario->findChild<OvApplication::OvQGraphEditorView*>(QStringLiteral("mGraphEditorWidget"));
+  }
+
+  static OvApplication::OvQGraphNode* nodeOf(QWidget* scenario, const QString& id)
+  {
+    for (OvApplication::OvQGraphNode* node : view(scenario)->getGraph()->getAllNodes())
+      if (node->getData().toMap().value(QStringLiteral("Id")).toString() == id)
+        return node;
+    return nullptr;
+  }
+
+  static TvsQLearningActionItemWidget* rowOf(QWidget* objective, const QString& id)
+  {
+    for (auto* row : objective->findChildren<TvsQLearningActionItemWidget*>())
+      if (row->getLearningActionId() == id)
+        return row;
+    return nullptr;
+  }
+
+  // Renames the objective through its node's menu in the scenario's tab.
+  static void renameInScenario(QWidget* scenario, const QString& name)
+  {
+    ModalAnswer naming(
+        [name](QWidget* modal) {
+          auto* edit = modal->findChild<QLineEdit*>();
+          edit->selectAll();
+          QTest::keyClicks(edit, name);
+          Talvessa::Testing::clickStandardButton(modal, QDialogButtonBox::Ok);
+        },
+        "QInputDialog");
+    bool chosen = false;
+    std::function<void()> choose = [&]() {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (menu == nullptr) {
+        QTimer::singleShot(5, choose);
+        return;
+      }
+      for (QAction* action : menu->actions())
+        if (action->text() == QStringLiteral("Rename")) {
+          chosen = true;
+          QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+          return;
+        }
+      menu->close();
+    };
+    QTimer::singleShot(0, choose);
+    OvApplication::OvQGraphEditorView* graphView = view(scenario);
+    const QPoint at = graphView->mapFromScene(nodeOf(scenario, cObjectiveId)->scenePos());
+    QTest::mouseClick(graphView->viewport(), Qt::RightButton, {}, at);
+    EXPECT_TRUE(chosen);
+    EXPECT_TRUE(waitUntil([&] { return naming.shown() && QApplication::activeModalWidget() == nullptr; }));
+  }
+
+  // Closes the editor's tab through its close button, answering the question with `answer`.
+  void closeAnswering(QWidget* editor, QMessageBox::StandardButton answer)
+  {
+    auto* tabs = mWidget->findChild<QTabWidget*>(QStringLiteral("mTabWidget"));
+    const int index = tabs->indexOf(editor);
+    ASSERT_GE(index, 0);
+    ModalAnswer asking(
+        [answer](QWidget* modal) {
+          auto* box = qobject_cast<QMessageBox*>(modal);
+          ASSERT_NE(box, nullptr);
+          QTest::mouseClick(box->button(answer), Qt::LeftButton);
+        },
+        "QMessageBox");
+    QWidget* close = tabs->tabBar()->tabButton(index, QTabBar::RightSide);
+    ASSERT_NE(close, nullptr);
+    QTest::mouseClick(close, Qt::LeftButton);
+    EXPECT_TRUE(asking.shown()) << "closing asked nothing";
+    EXPECT_EQ(tabs->indexOf(editor), -1);
+  }
+
+  // What the server holds under that kind's read (for example "sla/getSLA?id=..").
+  QJsonObject held(const char* kind, const QString& path)
+  {
+    const QJsonObject credentials = mServer->logIn();
+    QNetworkRequest request(QUrl(mServer->getServerUrl(kind) + QStringLiteral("/") + path));
+    request.setRawHeader("X-User-Token", credentials.value(QStringLiteral("user_token")).toString().toUtf8());
+    request.setRawHeader("X-User-Path", credentials.value(QStringLiteral("user_path")).toString().toUtf8());
+    QNetworkAccessManager manager;
+    QNetworkReply* reply = manager.get(request);
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+    loop.exec();
+    const QJsonObject object = QJsonDocument::fromJson(reply->readAll()).object();
+    delete reply;
+    return object;
+  }
+  QString heldObjectiveName()
+  {
+    return held("sla", QStringLiteral("getSLA?id=") + cObjectiveId).value(QStringLiteral("SLA_NAME")).toString();
+  }
+  QString heldActivityName() { return held("la", cActivityId()).value(QStringLiteral("name")).toString(); }
+
+  static QString shownLabel(QWidget* widget)
+  {
+    auto* text = widget->findChild<QLabel*>(QStringLiteral("mLabel"));
+    return text != nullptr ? Talvessa::Testing::shownText(text) : QStringLiteral("<no label>");
+  }
+};
+
+// The objective renamed in the scenario's tab, then again in its own tab: discarding the
+// scenario's changes keeps the name the author gave last, in the objective's tab, which saves it.
+TEST_F(TvsCWBOneElementInTwoTabsTest, DiscardingTheScenarioKeepsTheNameGivenSinceInTheObjectivesTab)
+{
+  TvsQContentEditorWidgetInterface* scenario =
+      openEditor(DT_LEARNING_GRAPH, cScenarioId, "Talvessa::TvsQLearningGraphEditorWidget");
+  ASSERT_NE(scenario, nullptr);
+  TvsQContentEditorWidgetInterface* objective =
+      openEditor(DT_SMART_LEARNING_ATOM, cObjectiveId, "Talvessa::TvsQSmartLearningAtomEditorWidget");
+  ASSERT_NE(objective, nullptr);
+  auto* objectives = mModel->getStore<TvsQSmartLearningAtom>();
+
+  renameInScenario(scenario, QStringLiteral("Halves, as the scenario names them"));
+  ASSERT_EQ(objectives->findLocalCopy(cObjectiveId)->getName(), QStringLiteral("Halves, as the scenario names them"));
+  type(label(objective, "mNameWidget"), QStringLiteral("Halves, named in their own tab"));
+  EXPECT_TRUE(scenario->hasUnsavedChanges());
+  EXPECT_TRUE(objective->hasUnsavedChanges());
+
+  closeAnswering(scenario, QMessageBox::Discard);
+  EXPECT_EQ(heldObjectiveName(), cObjectiveName);
+  // The objective's tab shows the name it was given there, and holds it as unsaved.
+  EXPECT_EQ(objectives->findLocalCopy(cObjectiveId)->getName().toStdString(),
+            QStringLiteral("Halves, named in their own tab").toStdString());
+  EXPECT_EQ(shownLabel(label(objective, "mNameWidget")), QStringLiteral("Halves, named in their own tab"));
+  EXPECT_TRUE(objective->hasUnsavedChanges());
+  EXPECT_TRUE(save(objective).startsWith(QStringLiteral("SUCCESS: "))) << mNotices.join('\n').toStdString();
+  EXPECT_EQ(heldObjectiveName(), QStringLiteral("Halves, named in their own tab"));
+
+  // Renamed in the scenario again and discarded there alone: the name saved stays.
+  scenario = openEditor(DT_LEARNING_GRAPH, cScenarioId, "Talvessa::TvsQLearningGraphEditorWidget");
+  ASSERT_NE(scenario, nullptr);
+  renameInScenario(scenario, QStringLiteral("Halves once more"));
+  closeAnswering(scenario, QMessageBox::Discard);
+  EXPECT_EQ(objectives->findLocalCopy(cObjectiveId)->getName().toStdString(),
+            QStringLiteral("Halves, named in their own tab").toStdString());
+  EXPECT_EQ(shownLabel(label(objective, "mNameWidget")), QStringLiteral("Halves, named in their own tab"));
+  EXPECT_FALSE(objective->hasUnsavedChanges());
+  EXPECT_EQ(heldObjectiveName(), QStringLiteral("Halves, named in their own tab"));
+}
+
+} // namespace TvsCWBOneElementInTwoTabs

@@ -148,6 +148,9 @@ private:
   // The activities renamed here (in the list or its settings dialog) since the atom was shown:
   // Discard reverts those, while another editor's change of an activity is that editor's.
   QSet<QString> mRenamedHere;
+  // The name each of those was given here last: a Discard takes back only a name another tab
+  // (the activity's own) has not changed since.
+  QHash<QString, QString> mNamesGivenHere;
   // Activity identifier to the name its row showed when made, for records that stored another.
   QHash<QString, QString> mNamesStoredOtherwiseWhenShown;
   // The atom the last loadSLAFromFile made, while it may still be released: loading the next

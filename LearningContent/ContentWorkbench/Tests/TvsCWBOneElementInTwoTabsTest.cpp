@@ -230,4 +230,33 @@ TEST_F(TvsCWBOneElementInTwoTabsTest, DiscardingTheScenarioKeepsTheNameGivenSinc
   EXPECT_EQ(heldObjectiveName(), QStringLiteral("Halves, named in their own tab"));
 }
 
+// The activity renamed in its objective's row, then again in its own tab: discarding the
+// objective's changes keeps the activity's own tab's name, which that tab saves.
+TEST_F(TvsCWBOneElementInTwoTabsTest, DiscardingTheObjectiveKeepsTheNameGivenSinceInTheActivitysTab)
+{
+  TvsQContentEditorWidgetInterface* objective =
+      openEditor(DT_SMART_LEARNING_ATOM, cObjectiveId, "Talvessa::TvsQSmartLearningAtomEditorWidget");
+  ASSERT_NE(objective, nullptr);
+  TvsQContentEditorWidgetInterface* activity =
+      openEditor(DT_LEARNING_ACTION, cActivityId(), "Talvessa::TvsQLearningActionEditorWidget");
+  ASSERT_NE(activity, nullptr);
+  auto* activities = mModel->getStore<TvsQLearningAction>();
+
+  type(label(rowOf(objective, cActivityId()), "mNameWidget"), QStringLiteral("Fold strips, as the row names it"));
+  ASSERT_EQ(activities->findLocalCopy(cActivityId())->getName(), QStringLiteral("Fold strips, as the row names it"));
+  type(label(activity, "mNameWidget"), QStringLiteral("Fold strips, named in its own tab"));
+  EXPECT_EQ(shownLabel(label(rowOf(objective, cActivityId()), "mNameWidget")),
+            QStringLiteral("Fold strips, named in its own tab"));
+
+  closeAnswering(objective, QMessageBox::Discard);
+  EXPECT_EQ(heldActivityName(), cActivityName);
+  EXPECT_EQ(activities->findLocalCopy(cActivityId())->getName().toStdString(),
+            QStringLiteral("Fold strips, named in its own tab").toStdString());
+  EXPECT_EQ(shownLabel(label(activity, "mNameWidget")), QStringLiteral("Fold strips, named in its own tab"));
+  EXPECT_TRUE(activity->hasUnsavedChanges());
+  EXPECT_TRUE(save(activity).startsWith(QStringLiteral("SUCCESS: "))) << mNotices.join('\n').toStdString();
+  EXPECT_EQ(heldActivityName(), QStringLiteral("Fold strips, named in its own tab"));
+  EXPECT_FALSE(activity->hasUnsavedChanges());
+}
+
 } // namespace TvsCWBOneElementInTwoTabs

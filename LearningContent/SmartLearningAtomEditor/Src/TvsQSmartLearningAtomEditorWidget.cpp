@@ -356,6 +356,7 @@ void TvsQSmartLearningAtomEditorWidget::clear()
   // listing them on the server.
   mRemovedLearningActionIds.clear();
   mRenamedHere.clear();
+  mNamesGivenHere.clear();
   mNamesStoredOtherwiseWhenShown.clear();
 }
 
@@ -530,8 +531,12 @@ void TvsQSmartLearningAtomEditorWidget::smartLearningAtomLearningActionAdded(con
     // An emptied name reads as in the tab and the browser, not as a blank beside the pencil.
     name->setEmptyText(shownName(QString()));
     name->setLabel(action->getName());
-    connect(name, &TvsQEditableLabelWidget::labelChanged, this,
-            [this, pLearningActionId]() { mRenamedHere.insert(pLearningActionId); });
+    // After the row's own connection, which renames the activity.
+    connect(name, &TvsQEditableLabelWidget::labelChanged, this, [this, pLearningActionId, row]() {
+      mRenamedHere.insert(pLearningActionId);
+      if (const TvsQLearningAction* renamed = row->getLearningAction())
+        mNamesGivenHere.insert(pLearningActionId, renamed->getName());
+    });
   }
   connect(row, &TvsQLearningActionItemWidget::editLearningActionRequested, this,
           &TvsQSmartLearningAtomEditorWidget::editLearningActionRequestedSlot);
@@ -613,6 +618,7 @@ void TvsQSmartLearningAtomEditorWidget::editLearningAction(TvsQLearningActionIte
   if (dialog.exec() == QDialog::Accepted) {
     mRenamedHere.insert(action->getIdentifier());
     action->setName(dialog.textValue());
+    mNamesGivenHere.insert(action->getIdentifier(), action->getName());
   }
 }
 
@@ -727,17 +733,20 @@ void TvsQSmartLearningAtomEditorWidget::discardChanges()
     if (TvsQLearningAction* action = rowAt(i) != nullptr ? rowAt(i)->getLearningAction() : nullptr)
       listed.append(action->getIdentifier());
   // Only the name goes back: the activity's own editor may hold other unsaved changes of it (a
-  // category, its description, its execution), which a revert of the whole activity lost.
+  // category, its description, its execution), which a revert of the whole activity lost. A
+  // name given since in the activity's own tab is that tab's, and stays.
   ActionStore* renamedActions = mDataModel->getStore<TvsQLearningAction>();
   for (const QString& id : changedActivities()) {
     if (!mRenamedHere.contains(id))
       continue;
     TvsQLearningAction* action = renamedActions->findLocalCopy(id);
     const TvsQLearningAction* base = renamedActions->getBaseElement(id);
-    if (action != nullptr && base != nullptr && action->getName() != base->getName())
+    if (action != nullptr && base != nullptr && action->getName() != base->getName() &&
+        action->getName() == mNamesGivenHere.value(id))
       action->setName(base->getName());
   }
   mRenamedHere.clear();
+  mNamesGivenHere.clear();
   // Shown again once reverted: an editor that stays (the window's close cancelled at a later
   // tab) kept the discarded rows and labels, no longer counted as changes. Showing the rows
   // again gives the activities removed here their reference back.

@@ -259,4 +259,27 @@ TEST_F(TvsCWBOneElementInTwoTabsTest, DiscardingTheObjectiveKeepsTheNameGivenSin
   EXPECT_FALSE(activity->hasUnsavedChanges());
 }
 
+// The objective renamed in its own tab shows so in the scenario's; discarded there, the scenario
+// draws and holds the stored name again, and neither tab has anything left to save.
+TEST_F(TvsCWBOneElementInTwoTabsTest, ARenameDiscardedInTheObjectivesTabLeavesTheScenarioAsStored)
+{
+  TvsQContentEditorWidgetInterface* scenario =
+      openEditor(DT_LEARNING_GRAPH, cScenarioId, "Talvessa::TvsQLearningGraphEditorWidget");
+  ASSERT_NE(scenario, nullptr);
+  TvsQContentEditorWidgetInterface* objective =
+      openEditor(DT_SMART_LEARNING_ATOM, cObjectiveId, "Talvessa::TvsQSmartLearningAtomEditorWidget");
+  ASSERT_NE(objective, nullptr);
+  const auto drawnName = [&] { return nodeOf(scenario, cObjectiveId)->getParams().shapeParams.text.toStdString(); };
+
+  type(label(objective, "mNameWidget"), QStringLiteral("Halves, renamed and dropped"));
+  EXPECT_EQ(drawnName(), "Halves, renamed and dropped");
+  closeAnswering(objective, QMessageBox::Discard);
+  EXPECT_EQ(drawnName(), cObjectiveName.toStdString());
+  EXPECT_FALSE(scenario->hasUnsavedChanges());
+  // Saving the scenario sends nothing: the server keeps the objective as it was.
+  const QString notice = save(scenario);
+  EXPECT_FALSE(notice.isEmpty());
+  EXPECT_EQ(heldObjectiveName().toStdString(), cObjectiveName.toStdString());
+}
+
 } // namespace TvsCWBOneElementInTwoTabs

@@ -282,4 +282,34 @@ TEST_F(TvsCWBOneElementInTwoTabsTest, ARenameDiscardedInTheObjectivesTabLeavesTh
   EXPECT_EQ(heldObjectiveName().toStdString(), cObjectiveName.toStdString());
 }
 
+// A name given in one tab shows in every other tab of the element, in its header and on its tab.
+TEST_F(TvsCWBOneElementInTwoTabsTest, ANameGivenInOneTabShowsInTheOthers)
+{
+  TvsQContentEditorWidgetInterface* scenario =
+      openEditor(DT_LEARNING_GRAPH, cScenarioId, "Talvessa::TvsQLearningGraphEditorWidget");
+  ASSERT_NE(scenario, nullptr);
+  TvsQContentEditorWidgetInterface* objective =
+      openEditor(DT_SMART_LEARNING_ATOM, cObjectiveId, "Talvessa::TvsQSmartLearningAtomEditorWidget");
+  ASSERT_NE(objective, nullptr);
+  TvsQContentEditorWidgetInterface* activity =
+      openEditor(DT_LEARNING_ACTION, cActivityId(), "Talvessa::TvsQLearningActionEditorWidget");
+  ASSERT_NE(activity, nullptr);
+  auto* tabs = mWidget->findChild<QTabWidget*>(QStringLiteral("mTabWidget"));
+  // The whole title, which the bar may show shortened.
+  const auto tabText = [&](QWidget* editor) {
+    return tabs->tabBar()->tabData(tabs->indexOf(editor)).toString().toStdString();
+  };
+
+  renameInScenario(scenario, QStringLiteral("Halves from the scenario"));
+  EXPECT_EQ(shownLabel(label(objective, "mNameWidget")).toStdString(), "Halves from the scenario");
+  EXPECT_NE(tabText(objective).find("Halves from the scenario"), std::string::npos) << tabText(objective);
+
+  type(label(rowOf(objective, cActivityId()), "mNameWidget"), QStringLiteral("Strips from the row"));
+  EXPECT_EQ(shownLabel(label(activity, "mNameWidget")).toStdString(), "Strips from the row");
+  EXPECT_NE(tabText(activity).find("Strips from the row"), std::string::npos) << tabText(activity);
+
+  type(label(objective, "mNameWidget"), QStringLiteral("Halves from their tab"));
+  EXPECT_EQ(nodeOf(scenario, cObjectiveId)->getParams().shapeParams.text.toStdString(), "Halves from their tab");
+}
+
 } // namespace TvsCWBOneElementInTwoTabs

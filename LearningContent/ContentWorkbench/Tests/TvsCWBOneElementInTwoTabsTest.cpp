@@ -19,6 +19,8 @@
 #include <QEventLoop>
 #include <QInputDialog>
 #include <QLabel>
+#include <QDialog>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
@@ -310,6 +312,72 @@ TEST_F(TvsCWBOneElementInTwoTabsTest, ANameGivenInOneTabShowsInTheOthers)
 
   type(label(objective, "mNameWidget"), QStringLiteral("Halves from their tab"));
   EXPECT_EQ(nodeOf(scenario, cObjectiveId)->getParams().shapeParams.text.toStdString(), "Halves from their tab");
+}
+
+// Edits of one activity and one objective made in three tabs, saved with everything: the server
+// holds each edit, the objective's record and the scenario's node name what they were
+// named, the degrees stay, and no tab asks anything on closing.
+TEST_F(TvsCWBOneElementInTwoTabsTest, SavingEverythingStoresTheEditsOfEveryTabAndLeavesNothingToAsk)
+{
+  TvsQContentEditorWidgetInterface* scenario =
+      openEditor(DT_LEARNING_GRAPH, cScenarioId, "Talvessa::TvsQLearningGraphEditorWidget");
+  ASSERT_NE(scenario, nullptr);
+  TvsQContentEditorWidgetInterface* objective =
+      openEditor(DT_SMART_LEARNING_ATOM, cObjectiveId, "Talvessa::TvsQSmartLearningAtomEditorWidget");
+  ASSERT_NE(objective, nullptr);
+  TvsQContentEditorWidgetInterface* activity =
+      openEditor(DT_LEARNING_ACTION, cActivityId(), "Talvessa::TvsQLearningActionEditorWidget");
+  ASSERT_NE(activity, nullptr);
+  const QJsonObject storedObjective = held("sla", QStringLiteral("getSLA?id=") + cObjectiveId);
+
+  renameInScenario(scenario, QStringLiteral("Halves, saved with everything"));
+  type(label(rowOf(objective, cActivityId()), "mNameWidget"), QStringLiteral("Strips, saved with everything"));
+  type(label(activity, "mDescriptionWidget"), QStringLiteral("Fold a strip in two, then in four."));
+
+  QTest::mouseClick(mWidget->findChild<QPushButton*>(QStringLiteral("mSaveEverythingButton")), Qt::LeftButton);
+  const auto inFlight = [&] {
+    return mModel->getStore<TvsQLearningAction>()->isCommitInFlight(cActivityId()) ||
+           mModel->getStore<TvsQSmartLearningAtom>()->isCommitInFlight(cObjectiveId) ||
+           mModel->getStore<TvsQLearningGraph>()->isCommitInFlight(cScenarioId);
+  };
+  ASSERT_TRUE(waitUntil([&] {
+    return !inFlight() && !scenario->hasUnsavedChanges() && !objective->hasUnsavedChanges() &&
+           !activity->hasUnsavedChanges();
+  })) << inFlight()
+      << scenario->hasUnsavedChanges() << objective->hasUnsavedChanges() << activity->hasUnsavedChanges();
+
+  const QJsonObject storedActivity = held("la", cActivityId());
+  EXPECT_EQ(storedActivity.value(QStringLiteral("name")).toString().toStdString(), "Strips, saved with everything");
+  EXPECT_EQ(storedActivity.value(QStringLiteral("description")).toString().toStdString(),
+            "Fold a strip in two, then in four.");
+  const QJsonObject savedObjective = held("sla", QStringLiteral("getSLA?id=") + cObjectiveId);
+  EXPECT_EQ(savedObjective.value(QStringLiteral("SLA_NAME")).toString().toStdString(), "Halves, saved with everything");
+  // The record names the activity as it is named now, at the degree it had.
+  QJsonArray records = savedObjective.value(QStringLiteral("LEARNING_ACTIONS")).toArray();
+  QJsonArray storedRecords = storedObjective.value(QStringLiteral("LEARNING_ACTIONS")).toArray();
+  ASSERT_EQ(records.size(), storedRecords.size());
+  for (int i = 0; i < records.size(); ++i) {
+    const QJsonObject record = records[i].toObject();
+    EXPECT_EQ(record.value(QStringLiteral("RELATION_DEGREE")),
+              storedRecords[i].toObject().value(QStringLiteral("RELATION_DEGREE")));
+    if (record.value(QStringLiteral("_id")).toString() == cActivityId())
+      EXPECT_EQ(record.value(QStringLiteral("LA_NAME")).toString().toStdString(), "Strips, saved with everything");
+  }
+  const QJsonObject savedScenario = held("lg", QStringLiteral("getLG?id=") + cScenarioId);
+  for (const QJsonValue& vertex : savedScenario.value(QStringLiteral("vertices")).toArray())
+    if (vertex.toObject().value(QStringLiteral("_id")).toString() == cObjectiveId)
+      EXPECT_EQ(vertex.toObject().value(QStringLiteral("label")).toString().toStdString(),
+                "Halves, saved with everything");
+
+  // Nothing is left to ask about: each tab closes at once.
+  auto* tabs = mWidget->findChild<QTabWidget*>(QStringLiteral("mTabWidget"));
+  for (QWidget* editor :
+       {static_cast<QWidget*>(activity), static_cast<QWidget*>(objective), static_cast<QWidget*>(scenario)}) {
+    ModalAnswer asking([](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); });
+    QTest::mouseClick(tabs->tabBar()->tabButton(tabs->indexOf(editor), QTabBar::RightSide), Qt::LeftButton);
+    EXPECT_FALSE(asking.shown()) << editor->metaObject()->className();
+    EXPECT_EQ(tabs->indexOf(editor), -1) << editor->metaObject()->className();
+  }
 }
 
 } // namespace TvsCWBOneElementInTwoTabs

@@ -84,6 +84,11 @@ protected slots:
   void refreshLearningActionBrowser();
 
 private:
+  // Whether the activity shown holds changes of the author's: those hasAuthorChanges tells,
+  // less the names of objectives the server's copies of which list the activity already (a
+  // row of such an objective, shown in another tab, names it so). Counted, an activity opened
+  // and left alone was marked, and asked about on closing, for a change no one made.
+  bool hasOwnChanges() const;
   // Before another element replaces the one shown: when the shown one has changes, asks as
   // closing does; false when the author cancels. Discard reverts the shown element.
   bool leaveShownElement(const QString& pNextId);

@@ -179,6 +179,24 @@ protected:
     delete reply;
     return object;
   }
+  // The status of an update sent to that kind's address.
+  int put(const char* kind, const QString& path, const QJsonObject& element)
+  {
+    const QJsonObject credentials = mServer->logIn();
+    QNetworkRequest request(QUrl(mServer->getServerUrl(kind) + QStringLiteral("/") + path));
+    request.setRawHeader("Content-Type", "application/json");
+    request.setRawHeader("X-User-Token", credentials.value(QStringLiteral("user_token")).toString().toUtf8());
+    request.setRawHeader("X-User-Path", credentials.value(QStringLiteral("user_path")).toString().toUtf8());
+    QNetworkAccessManager manager;
+    QNetworkReply* reply = manager.put(request, QJsonDocument(element).toJson());
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+    loop.exec();
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    delete reply;
+    return status;
+  }
   QString heldObjectiveName()
   {
     return held("sla", QStringLiteral("getSLA?id=") + cObjectiveId).value(QStringLiteral("SLA_NAME")).toString();
@@ -378,6 +396,56 @@ TEST_F(TvsCWBOneElementInTwoTabsTest, SavingEverythingStoresTheEditsOfEveryTabAn
     EXPECT_FALSE(asking.shown()) << editor->metaObject()->className();
     EXPECT_EQ(tabs->indexOf(editor), -1) << editor->metaObject()->className();
   }
+}
+
+// An objective another program stored listing an activity that does not name it: open in its
+// tab beside the activity's own, neither tab holds a change of the author's, so neither asks
+// on closing nor sends anything.
+TEST_F(TvsCWBOneElementInTwoTabsTest, AnActivityListedByAnObjectiveItDoesNotNameHoldsNoChangeInItsOwnTab)
+{
+  const QString addingId = QStringLiteral("5c0000000000000000000003");
+  QJsonObject stored = held("sla", QStringLiteral("getSLA?id=") + cObjectiveId);
+  QJsonArray records = stored.value(QStringLiteral("LEARNING_ACTIONS")).toArray();
+  records.append(QJsonObject{{QStringLiteral("_id"), addingId},
+                             {QStringLiteral("LA_NAME"), QStringLiteral("Add fractions on screen")},
+                             {QStringLiteral("RELATION_DEGREE"), QStringLiteral("0.5")}});
+  stored.insert(QStringLiteral("LEARNING_ACTIONS"), records);
+  ASSERT_EQ(put("sla", QStringLiteral("putSLA?id=") + cObjectiveId, stored), 200);
+  const QJsonObject storedActivity = held("la", addingId);
+
+  for (const bool activityFirst : {true, false}) {
+    SCOPED_TRACE(activityFirst ? "the activity's tab opened first" : "the objective's tab opened first");
+    TvsQContentEditorWidgetInterface* activity = nullptr;
+    if (activityFirst)
+      activity = openEditor(DT_LEARNING_ACTION, addingId, "Talvessa::TvsQLearningActionEditorWidget");
+    TvsQContentEditorWidgetInterface* objective =
+        openEditor(DT_SMART_LEARNING_ATOM, cObjectiveId, "Talvessa::TvsQSmartLearningAtomEditorWidget");
+    ASSERT_NE(objective, nullptr);
+    ASSERT_NE(rowOf(objective, addingId), nullptr);
+    if (!activityFirst)
+      activity = openEditor(DT_LEARNING_ACTION, addingId, "Talvessa::TvsQLearningActionEditorWidget");
+    ASSERT_NE(activity, nullptr);
+    EXPECT_FALSE(objective->hasUnsavedChanges());
+    EXPECT_FALSE(activity->hasUnsavedChanges());
+
+    auto* tabs = mWidget->findChild<QTabWidget*>(QStringLiteral("mTabWidget"));
+    for (QWidget* editor : {static_cast<QWidget*>(activity), static_cast<QWidget*>(objective)}) {
+      ModalAnswer asking([](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); });
+      QTest::mouseClick(tabs->tabBar()->tabButton(tabs->indexOf(editor), QTabBar::RightSide), Qt::LeftButton);
+      EXPECT_FALSE(asking.shown()) << editor->metaObject()->className();
+      EXPECT_EQ(tabs->indexOf(editor), -1) << editor->metaObject()->className();
+    }
+  }
+  // Nothing was sent: the activity still names only its own objective.
+  EXPECT_EQ(held("la", addingId), storedActivity);
+
+  // A change of the author's in the activity's tab is one, as ever.
+  ASSERT_NE(openEditor(DT_SMART_LEARNING_ATOM, cObjectiveId, "Talvessa::TvsQSmartLearningAtomEditorWidget"), nullptr);
+  TvsQContentEditorWidgetInterface* activity =
+      openEditor(DT_LEARNING_ACTION, addingId, "Talvessa::TvsQLearningActionEditorWidget");
+  ASSERT_NE(activity, nullptr);
+  type(label(activity, "mDescriptionWidget"), QStringLiteral("Add halves and quarters."));
+  EXPECT_TRUE(activity->hasUnsavedChanges());
 }
 
 } // namespace TvsCWBOneElementInTwoTabs

@@ -7,6 +7,7 @@
 #include "Core/TvsQLearningAction.h"
 #include "Core/TvsQLearningActionMaterialization.h"
 #include "Core/TvsQLearningContentDataModel.h"
+#include "Core/TvsQSmartLearningAtom.h"
 #include "EditionToolsCommon/TvsOntologyTexts.h"
 #include "EditionToolsCommon/TvsQDataElementListDialog.h"
 #include "EditionToolsCommon/TvsQDataElementListWidget.h"
@@ -463,7 +464,7 @@ void TvsQLearningActionEditorWidget::newButtonClickedSlot()
 {
   confirmOpenEdits();
   if (mLearningAction != nullptr && mDataModel != nullptr &&
-      !leaveChanges(hasAuthorChanges(mLearningAction), tr("learning activity"), mLearningAction->getName()))
+      !leaveChanges(hasOwnChanges(), tr("learning activity"), mLearningAction->getName()))
     return;
   createNew();
 }
@@ -674,7 +675,39 @@ TvsRetCode TvsQLearningActionEditorWidget::saveLAToFile(const QString& path)
 
 bool TvsQLearningActionEditorWidget::hasUnsavedChanges() const
 {
-  return mLearningAction && mDataModel && hasAuthorChanges(mLearningAction);
+  return mLearningAction && mDataModel && hasOwnChanges();
+}
+
+bool TvsQLearningActionEditorWidget::hasOwnChanges() const
+{
+  if (mLearningAction == nullptr || mDataModel == nullptr || !hasAuthorChanges(mLearningAction))
+    return false;
+  const QString id = mLearningAction->getIdentifier();
+  const TvsQLearningAction* base = mDataModel->getStore<TvsQLearningAction>()->getBaseElement(id);
+  const auto* atoms = mDataModel->getStore<TvsQSmartLearningAtom>();
+  if (base == nullptr || atoms == nullptr)
+    return true;
+  // The server's copy with the objectives named since that list it on the server, as the rows
+  // name them (after the others).
+  TvsQLearningAction named;
+  named.initialize(id);
+  named.setData(base->getData());
+  const QStringList stored = base->getSmartLearningAtoms();
+  bool added = false;
+  for (const QString& atomId : mLearningAction->getSmartLearningAtoms()) {
+    if (stored.contains(atomId))
+      continue;
+    const TvsQSmartLearningAtom* atom = atoms->getBaseElement(atomId);
+    if (atom == nullptr)
+      return true;
+    const QList<TvsQSmartLearningAtom::LearningAction> records = atom->getLearningActions();
+    if (std::none_of(records.cbegin(), records.cend(),
+                     [&id](const TvsQSmartLearningAtom::LearningAction& record) { return record.identifier == id; }))
+      return true;
+    named.addSmartLearningAtom(atomId);
+    added = true;
+  }
+  return !added || !named.compare(mLearningAction);
 }
 
 bool TvsQLearningActionEditorWidget::closeRequested()
@@ -682,7 +715,7 @@ bool TvsQLearningActionEditorWidget::closeRequested()
   confirmOpenEdits();
   if (mLearningAction == nullptr || mDataModel == nullptr)
     return TvsQContentEditorWidgetInterface::closeRequested();
-  return closeOverSave(hasAuthorChanges(mLearningAction), tr("learning activity"), mLearningAction->getName());
+  return closeOverSave(hasOwnChanges(), tr("learning activity"), mLearningAction->getName());
 }
 
 QString TvsQLearningActionEditorWidget::saveQuestion(const QString& /*pContentType*/, const QString& pName) const

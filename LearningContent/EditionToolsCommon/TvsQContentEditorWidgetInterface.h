@@ -124,6 +124,12 @@ protected:
   // confirmed: the data model's local changes, less those of a new element as the editor
   // started it and never sent (its default name is no edit, and nothing to ask about).
   template <class T> bool hasAuthorChanges(const T* pShown) const;
+  // Whether the local copy of the learning action pId differs from the server's copy only by
+  // naming objectives whose server copies list it already: an objective stored so names it in
+  // the activity once a tab shows its rows. That is no change of the author's, and no tab
+  // (the activity's, a scenario's drawing the objective) counts it. False without a local copy
+  // or without such a difference.
+  bool onlyNamesListingObjectives(const QString& pId) const;
   // Whether the reading of the element the editor waits for (its content identifier, while it
   // shows pShown or nothing) has ended without bringing it: no read of it is on its way and the
   // store holds none. A reply that is no JSON object is told by readFailed alone, no update.

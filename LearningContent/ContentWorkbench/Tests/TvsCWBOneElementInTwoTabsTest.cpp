@@ -439,8 +439,14 @@ TEST_F(TvsCWBOneElementInTwoTabsTest, AnActivityListedByAnObjectiveItDoesNotName
   // Nothing was sent: the activity still names only its own objective.
   EXPECT_EQ(held("la", addingId), storedActivity);
 
-  // A change of the author's in the activity's tab is one, as ever.
+  // Nor does the scenario that draws the objective hold one.
+  TvsQContentEditorWidgetInterface* scenario =
+      openEditor(DT_LEARNING_GRAPH, cScenarioId, "Talvessa::TvsQLearningGraphEditorWidget");
+  ASSERT_NE(scenario, nullptr);
   ASSERT_NE(openEditor(DT_SMART_LEARNING_ATOM, cObjectiveId, "Talvessa::TvsQSmartLearningAtomEditorWidget"), nullptr);
+  EXPECT_FALSE(scenario->hasUnsavedChanges());
+
+  // A change of the author's in the activity's tab is one, as ever.
   TvsQContentEditorWidgetInterface* activity =
       openEditor(DT_LEARNING_ACTION, addingId, "Talvessa::TvsQLearningActionEditorWidget");
   ASSERT_NE(activity, nullptr);

@@ -1,6 +1,8 @@
 #include "EditionToolsCommon/TvsQContentEditorWidgetInterface.h"
 
 #include "Core/TvsJsonDocument.h"
+#include "Core/TvsQLearningAction.h"
+#include "Core/TvsQSmartLearningAtom.h"
 #include "EditionToolsCommon/TvsQDataElementListItemWidget.h"
 #include "EditionToolsCommon/TvsQEditableLabelWidget.h"
 #include "EditionToolsCommon/TvsViewFitting.h"
@@ -167,6 +169,39 @@ bool TvsQContentEditorWidgetInterface::closeRequested()
 QString TvsQContentEditorWidgetInterface::getContentId() const
 {
   return mContentId;
+}
+
+bool TvsQContentEditorWidgetInterface::onlyNamesListingObjectives(const QString& pId) const
+{
+  if (mDataModel == nullptr)
+    return false;
+  const auto* actions = mDataModel->getStore<TvsQLearningAction>();
+  const auto* atoms = mDataModel->getStore<TvsQSmartLearningAtom>();
+  const TvsQLearningAction* base = actions->getBaseElement(pId);
+  const TvsQLearningAction* local = actions->findLocalCopy(pId);
+  if (base == nullptr || local == nullptr)
+    return false;
+  // The server's copy with the objectives named since that list it on the server, as the rows
+  // name them (after the others).
+  TvsQLearningAction named;
+  named.initialize(pId);
+  named.setData(base->getData());
+  const QStringList stored = base->getSmartLearningAtoms();
+  bool added = false;
+  for (const QString& atomId : local->getSmartLearningAtoms()) {
+    if (stored.contains(atomId))
+      continue;
+    const TvsQSmartLearningAtom* atom = atoms->getBaseElement(atomId);
+    if (atom == nullptr)
+      return false;
+    const QList<TvsQSmartLearningAtom::LearningAction> records = atom->getLearningActions();
+    if (std::none_of(records.cbegin(), records.cend(),
+                     [&pId](const TvsQSmartLearningAtom::LearningAction& record) { return record.identifier == pId; }))
+      return false;
+    named.addSmartLearningAtom(atomId);
+    added = true;
+  }
+  return added && named.compare(local);
 }
 
 bool TvsQContentEditorWidgetInterface::showsUntouchedNewElement() const

@@ -7,7 +7,6 @@
 #include "Core/TvsQLearningAction.h"
 #include "Core/TvsQLearningActionMaterialization.h"
 #include "Core/TvsQLearningContentDataModel.h"
-#include "Core/TvsQSmartLearningAtom.h"
 #include "EditionToolsCommon/TvsOntologyTexts.h"
 #include "EditionToolsCommon/TvsQDataElementListDialog.h"
 #include "EditionToolsCommon/TvsQDataElementListWidget.h"
@@ -680,34 +679,8 @@ bool TvsQLearningActionEditorWidget::hasUnsavedChanges() const
 
 bool TvsQLearningActionEditorWidget::hasOwnChanges() const
 {
-  if (mLearningAction == nullptr || mDataModel == nullptr || !hasAuthorChanges(mLearningAction))
-    return false;
-  const QString id = mLearningAction->getIdentifier();
-  const TvsQLearningAction* base = mDataModel->getStore<TvsQLearningAction>()->getBaseElement(id);
-  const auto* atoms = mDataModel->getStore<TvsQSmartLearningAtom>();
-  if (base == nullptr || atoms == nullptr)
-    return true;
-  // The server's copy with the objectives named since that list it on the server, as the rows
-  // name them (after the others).
-  TvsQLearningAction named;
-  named.initialize(id);
-  named.setData(base->getData());
-  const QStringList stored = base->getSmartLearningAtoms();
-  bool added = false;
-  for (const QString& atomId : mLearningAction->getSmartLearningAtoms()) {
-    if (stored.contains(atomId))
-      continue;
-    const TvsQSmartLearningAtom* atom = atoms->getBaseElement(atomId);
-    if (atom == nullptr)
-      return true;
-    const QList<TvsQSmartLearningAtom::LearningAction> records = atom->getLearningActions();
-    if (std::none_of(records.cbegin(), records.cend(),
-                     [&id](const TvsQSmartLearningAtom::LearningAction& record) { return record.identifier == id; }))
-      return true;
-    named.addSmartLearningAtom(atomId);
-    added = true;
-  }
-  return !added || !named.compare(mLearningAction);
+  return mLearningAction != nullptr && mDataModel != nullptr && hasAuthorChanges(mLearningAction) &&
+         !onlyNamesListingObjectives(mLearningAction->getIdentifier());
 }
 
 bool TvsQLearningActionEditorWidget::closeRequested()

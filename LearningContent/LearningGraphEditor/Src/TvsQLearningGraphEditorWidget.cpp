@@ -272,9 +272,12 @@ QList<TvsQContentEditorWidgetInterface::SavedElement> TvsQLearningGraphEditorWid
   if (mDataModel == nullptr)
     return changed;
   for (const SavedElement& element : dependencies()) {
+    // An activity that only names an objective listing it on the server (its row shown in the
+    // objective's tab) holds no change to save with the graph.
     const bool local = element.first == DT_SMART_LEARNING_ATOM
                            ? mDataModel->hasLocalChanges<TvsQSmartLearningAtom>(element.second)
-                           : mDataModel->hasLocalChanges<TvsQLearningAction>(element.second);
+                           : mDataModel->hasLocalChanges<TvsQLearningAction>(element.second) &&
+                                 !onlyNamesListingObjectives(element.second);
     if (local && !changed.contains(element))
       changed.append(element);
   }

@@ -232,6 +232,7 @@ TEST(OvOsgPeerProjectionTest, ALookAtViewpointIsTheInverseOfOsgsViewMatrix)
     EXPECT_TRUE(matricesAgree(viewpoint->getInverseMatrix(), theirs, 1e-12));
     EXPECT_TRUE(matricesAgree(viewpoint->getMatrix(), osg::Matrixd::inverse(theirs), 1e-12));
     viewpoint->removeReference();
+    viewpoint->destroy(true);
   }
 }
 

@@ -51,7 +51,10 @@ TEST(OvLODGroupResourcesTest, ALevelIsUsedOnceTheImagesOfItsShapesHaveEndedLoadi
   ASSERT_NE(image->getLoader(), nullptr);
 
   OvGraphics::OvShader* shader = OvGraphics::OvShader::create();
-  for (OvGraphics::OvTexture* texture : {OvGraphics::Testing::solidTexture(1, 2, 3), pending}) {
+  // Held here as well, so that it ends with the test whatever the states do with it.
+  OvGraphics::OvTexture* solid = OvGraphics::Testing::solidTexture(1, 2, 3);
+  solid->addReference();
+  for (OvGraphics::OvTexture* texture : {solid, pending}) {
     OvGraphics::OvTextureUnitState* state = OvGraphics::OvTextureUnitState::create();
     state->setTexture(texture);
     shader->insertTextureUnitState(state, ~0u);
@@ -86,6 +89,8 @@ TEST(OvLODGroupResourcesTest, ALevelIsUsedOnceTheImagesOfItsShapesHaveEndedLoadi
   manager->wait();
   level->destroy(true);
   plain->destroy(true);
+  solid->removeReference();
+  solid->destroy(true);
   reports.take();
   reports.uninstall();
   manager->cleanUp();

@@ -168,7 +168,13 @@ public:
       savedAt.remove(id);
     }
 
-    bool isCommitInFlight(const QString& id) const { return commitsInFlight.contains(id); }
+    // A commit sent in a session of the handler that has ended is not on its way: its reply
+    // was dropped with the session.
+    bool isCommitInFlight(const QString& id) const
+    {
+      const auto flight = commitsInFlight.constFind(id);
+      return flight != commitsInFlight.cend() && (!handler || flight->session == handler->getSession());
+    }
 
     // Null without a base element or when a local copy exists already.
     T* createLocalCopy(const QString& id)
@@ -229,6 +235,9 @@ public:
     struct CommitInFlight
     {
       quint64 serial = 0;
+      // The handler's session it was sent in: a reply of an ended session never comes.
+      quint64 session = 0;
+      bool post = false;
       // The element changed after it was sent and is committed again once the reply is in.
       bool queued = false;
       bool discardLocalCopy = false;
@@ -253,6 +262,9 @@ public:
       QList<bool> listedOnly;
     };
     QHash<QUrl, ReadsInFlight> readsInFlight;
+
+    // The handler the model sends through, whose sessions the commits in flight belong to.
+    const TvsQNetworkRequestHandler* handler = nullptr;
 
     static constexpr int cMaxIdentifierAttempts = 1000;
   };
@@ -518,6 +530,10 @@ private:
   // Emits readFailed for a read answered without success.
   void reportReadOutcome(bool success);
   template <class T> void commitElement(const QString& id, bool discardLocalCopy);
+  // A commit of the element sent in a session of the handler that has ended is no longer on its
+  // way (its reply was dropped with the session): it is taken for one that got no answer.
+  template <class T> void settleCommitOfEndedSession(ElementStore<T>* store, const QString& id);
+  template <class T> void settleCommitsOfEndedSessions(ElementStore<T>* store);
   template <class T> void sendCommit(ElementStore<T>* store, T* base);
   template <class T>
   void commitReplyReceived(const QString& id, quint64 serial, bool post, const QUrl& url, const QJsonDocument& document,

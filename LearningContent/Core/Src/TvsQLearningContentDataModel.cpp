@@ -101,6 +101,10 @@ TvsQLearningContentDataModel::TvsQLearningContentDataModel(TvsQNetworkRequestHan
   qRegisterMetaType<const TvsQLearningMaterial*>("const TvsQLearningMaterial*");
   qRegisterMetaType<QList<const TvsQLearningMaterial*>>("QList<const TvsQLearningMaterial*>");
 
+  mLearningGraphs->handler = networkRequestHandler;
+  mSmartLearningAtoms->handler = networkRequestHandler;
+  mLearningActions->handler = networkRequestHandler;
+  mLearningMaterials->handler = networkRequestHandler;
   forwardStoreSignals(mLearningGraphs.get());
   forwardStoreSignals(mSmartLearningAtoms.get());
   forwardStoreSignals(mLearningActions.get());
@@ -242,6 +246,7 @@ template <class T> T* TvsQLearningContentDataModel::createFromDocumentOf(const Q
 template <class T> bool TvsQLearningContentDataModel::hasLocalChangesOf(const QString& id)
 {
   ElementStore<T>* store = getStore<T>();
+  settleCommitOfEndedSession(store, id);
   T* base = store->getBaseElement(id);
   T* copy = store->findLocalCopy(id);
   if (!base || !copy)
@@ -264,6 +269,7 @@ template <class T> bool TvsQLearningContentDataModel::isReadInFlightOf(const QSt
 template <class T> bool TvsQLearningContentDataModel::releaseNewElementOf(const QString& id)
 {
   ElementStore<T>* store = getStore<T>();
+  settleCommitOfEndedSession(store, id);
   const T* base = store->getBaseElement(id);
   if (!base || base->isCommited() || store->isCommitInFlight(id) || isReferencedOf<T>(id))
     return false;
@@ -328,6 +334,7 @@ template <class T> bool TvsQLearningContentDataModel::applyLocalCopyOf(const QSt
 template <class T> bool TvsQLearningContentDataModel::discardLocalChangesOf(const QString& id)
 {
   ElementStore<T>* store = getStore<T>();
+  settleCommitOfEndedSession(store, id);
   T* base = store->getBaseElement(id);
   if (!base)
     return false;
@@ -352,6 +359,7 @@ template <class T> void TvsQLearningContentDataModel::commitElement(const QStrin
   ElementStore<T>* store = getStore<T>();
   if (!mRequestBuilder || !mNetworkRequestHandler || !store->hasBaseElement(id))
     return;
+  settleCommitOfEndedSession(store, id);
 
   // One request per element at a time: replies on parallel connections may arrive in any
   // order, so a second one could be overtaken by the first. A change made since the element
@@ -384,6 +392,38 @@ template <class T> void TvsQLearningContentDataModel::commitElement(const QStrin
   sendCommit(store, base);
 }
 
+template <class T>
+void TvsQLearningContentDataModel::settleCommitOfEndedSession(ElementStore<T>* store, const QString& id)
+{
+  auto flight = store->commitsInFlight.find(id);
+  if (flight == store->commitsInFlight.end() || store->isCommitInFlight(id))
+    return;
+  const typename ElementStore<T>::CommitInFlight lost = *flight;
+  store->commitsInFlight.erase(flight);
+  // As for a connection closed without an answer: the changes stay to be sent, and the server
+  // may have stored what was sent all the same.
+  store->unconfirmedCommits.insert(id);
+  if (lost.post) {
+    store->unansweredCreations.insert(id, lost.sent);
+  } else {
+    QList<QJsonObject>& unanswered = store->unansweredUpdates[id];
+    unanswered.append(lost.sent);
+    while (unanswered.size() > cMaxUnansweredUpdates)
+      unanswered.removeFirst();
+  }
+  // A local copy its editor let go of while the commit was on its way: what it held is kept in
+  // the base element, for the next commit to send.
+  if (lost.discardLocalCopy)
+    applyLocalCopyOf<T>(id, true);
+}
+
+template <class T> void TvsQLearningContentDataModel::settleCommitsOfEndedSessions(ElementStore<T>* store)
+{
+  const QStringList ids = store->commitsInFlight.keys();
+  for (const QString& id : ids)
+    settleCommitOfEndedSession(store, id);
+}
+
 template <class T> void TvsQLearningContentDataModel::sendCommit(ElementStore<T>* store, T* base)
 {
   const QString id = base->getIdentifier();
@@ -397,6 +437,8 @@ template <class T> void TvsQLearningContentDataModel::sendCommit(ElementStore<T>
   const quint64 serial = ++mCommitSerial;
   typename ElementStore<T>::CommitInFlight flight;
   flight.serial = serial;
+  flight.session = mNetworkRequestHandler->getSession();
+  flight.post = post;
   flight.sent = document.object();
   store->commitsInFlight.insert(id, flight);
   store->unconfirmedCommits.remove(id);
@@ -703,6 +745,7 @@ bool TvsQLearningContentDataModel::takeElement(ElementStore<T>* store, const QJs
 template <class T>
 void TvsQLearningContentDataModel::oneElementReply(const QUrl& url, const QJsonDocument& document, bool success)
 {
+  settleCommitsOfEndedSessions(getStore<T>());
   bool listed = false;
   const int answered = takeReadAskers(getStore<T>(), url, &listed);
   // An element that a scenario or an objective lists and the server does not hold shows there
@@ -762,6 +805,7 @@ void TvsQLearningContentDataModel::oneElementAnswer(const QJsonDocument& documen
 
 template <class T> void TvsQLearningContentDataModel::elementListReply(const QJsonDocument& document, bool success)
 {
+  settleCommitsOfEndedSessions(getStore<T>());
   reportReadOutcome(success);
   if (!document.isArray()) {
     // Without a word the kind's list would look empty.

@@ -2755,6 +2755,62 @@ TEST_F(TvsQLearningContentDataModelTest, ServerDownLosesNoEditAndSavesOnceItIsBa
   EXPECT_TRUE(graphs->getBaseElement(graphId)->isCommited());
 }
 
+// The handler's session ends (finalize, then initialize again, as after a new login) while a
+// save is on its way: its reply never comes. The change counts as unsaved, and the next save
+// sends it, with the verb the element needs, whether or not the author changed it again.
+TEST_F(TvsQLearningContentDataModelTest, ASaveWhoseSessionEndedIsSentAgain)
+{
+  struct Case
+  {
+    const char* name;
+    bool newElement;
+    const char* changedAgain; // typed after the session ended, unless null
+    QByteArray verb;
+  };
+  const std::vector<Case> cases = {
+      {"stored activity", false, nullptr, "PUT"},
+      {"stored activity changed again", false, "Typed after the new login", "PUT"},
+      {"new activity", true, nullptr, "POST"},
+  };
+  auto* store = mModel->getStore<TvsQLearningAction>();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    configure(mBuilder);
+    mServer.clearElements();
+    const QString id = newOrStoredAction(c.newElement);
+    ASSERT_FALSE(id.isEmpty());
+    store->getLocalCopy(id)->setDescription("Sent as the session ended");
+
+    QTcpServer silent;
+    QList<QPointer<QTcpSocket>> held;
+    ASSERT_TRUE(answerReadsLate(silent, held, true));
+    mBuilder.setServerUrl(QStringLiteral("http://127.0.0.1:%1/la").arg(silent.serverPort()), DT_LEARNING_ACTION);
+    mEvents.clear();
+    mModel->commit<TvsQLearningAction>(id, false);
+    ASSERT_TRUE(waitUntil([&] { return held.size() == 1; }));
+    mHandler.finalize();
+    mHandler.initialize();
+    mHandler.setAuthCredentials(cToken, cUserPath);
+    configure(mBuilder);
+    EXPECT_TRUE(mEvents.isEmpty()) << "an undelivered reply tells nothing";
+    EXPECT_TRUE(mModel->hasLocalChanges<TvsQLearningAction>(id));
+
+    const QString expected = c.changedAgain ? QString(c.changedAgain) : QStringLiteral("Sent as the session ended");
+    if (c.changedAgain)
+      store->getLocalCopy(id)->setDescription(expected);
+    mServer.clearRequests();
+    mModel->commit<TvsQLearningAction>(id, false);
+    ASSERT_TRUE(waitForSignal("learningActionCommited"));
+    EXPECT_TRUE(serverStaysQuiet());
+    ASSERT_EQ(mServer.requestCount(), 1);
+    EXPECT_EQ(mServer.requests()[0].method, c.verb);
+    EXPECT_EQ(count("learningActionCommited"), 1);
+    EXPECT_TRUE(mEvents.last().success) << mEvents.last().error.toStdString();
+    EXPECT_EQ(mServer.element(Server::LearningActions, id).value("description").toString(), expected);
+    EXPECT_FALSE(mModel->hasLocalChanges<TvsQLearningAction>(id));
+    EXPECT_TRUE(store->getBaseElement(id)->isCommited());
+  }
+}
 // The materialization travels inside its action: a change there alone is a change of the
 // action, and reaches the server in the nested "content".
 TEST_F(TvsQLearningContentDataModelTest, MaterializationChangeGoesOutInContent)

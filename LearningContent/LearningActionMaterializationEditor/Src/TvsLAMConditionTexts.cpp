@@ -52,6 +52,23 @@ QString conditionCategoryLabel(const QString& type)
   return QCoreApplication::translate("Talvessa::TvsQLAMConditionWidget", title.constData());
 }
 
+// The device kinds that the allowed platform agents name, translated in the editor's context
+// (in French the tooltip read "Types d'appareils autorisés : Desktop/Laptop/Mobile"). NAO and
+// Turtlebot are robots' names and read as they are.
+const char* const cEditorContext = "Talvessa::TvsQLearningActionMaterializationEditorWidget";
+const char* const cDeviceTexts[] = {
+    QT_TRANSLATE_NOOP("Talvessa::TvsQLearningActionMaterializationEditorWidget", "Mobile/Smartphone/Tablet"),
+    QT_TRANSLATE_NOOP("Talvessa::TvsQLearningActionMaterializationEditorWidget", "Desktop/Laptop/Mobile"),
+    QT_TRANSLATE_NOOP("Talvessa::TvsQLearningActionMaterializationEditorWidget", "Desktop/Laptop")};
+
+QString deviceText(const QString& device)
+{
+  for (const char* known : cDeviceTexts)
+    if (device == QLatin1String(known))
+      return QCoreApplication::translate(cEditorContext, known);
+  return ontologyTermText(device);
+}
+
 } // namespace
 
 QString TvsQLearningActionMaterializationEditorWidget::buildConditionString(const QJsonArray& conditions)
@@ -82,18 +99,18 @@ QString TvsQLearningActionMaterializationEditorWidget::buildTooltipString(const 
 {
   // Each line one text to translate, its value an argument: a language places it as it needs.
   // The values are the vocabulary's terms, shown in the author's language.
-  const auto listed = [](const QStringList& values) {
+  const auto listed = [](const QStringList& values, QString (*shown)(const QString&)) {
     QString list;
     for (const QString& value : values)
-      list += ontologyTermText(value) + QStringLiteral(". ");
+      list += shown(value) + QStringLiteral(". ");
     return list;
   };
   QString text = tr("Identifier: %1").arg(identifier);
   text += QLatin1Char('\n') + tr("Description: %1").arg(description);
   if (!interactions.isEmpty())
-    text += QLatin1Char('\n') + tr("Interactions: %1").arg(listed(interactions));
+    text += QLatin1Char('\n') + tr("Interactions: %1").arg(listed(interactions, ontologyTermText));
   if (!devices.isEmpty())
-    text += QLatin1Char('\n') + tr("Device type allowed: %1").arg(listed(devices));
+    text += QLatin1Char('\n') + tr("Device type allowed: %1").arg(listed(devices, deviceText));
   return text;
 }
 

@@ -2016,6 +2016,136 @@ TEST_F(TvsQLearningActionMaterializationEditorWidgetTest, TheEditedMaterializati
   EXPECT_EQ(edges[0].toObject().value("_inV").toString(), cM2);
 }
 
+// The label of a material the server stores, in each language of the program: its identifier,
+// its description as typed (empty, long, or looking like HTML), its interactions, and the device
+// types that the categories of its identifiers allow, in their order, once a category, read in
+// the author's language. The label shows within the view.
+struct MaterialLabelRow
+{
+  const char* language;
+  const char* identifier;
+  const char* description;
+  const char* interactions;
+  const char* devices;
+  const char* audio;
+  const char* desktopLaptopMobile;
+  const char* desktopLaptop;
+  const char* mobileSmartphoneTablet;
+};
+
+void PrintTo(const MaterialLabelRow& row, std::ostream* out)
+{
+  *out << row.language;
+}
+
+class TvsLAMMaterialLabelTest : public TvsQLearningActionMaterializationEditorWidgetTest,
+                                public ::testing::WithParamInterface<MaterialLabelRow>
+{
+protected:
+  void SetUp() override
+  {
+    // The browser lists what the server holds when the editor is made.
+    storeMaterial(cB1, QString(), QString(), {}, {"QRCode", "url", "NaoMark", "QRCode"});
+    storeMaterial(cB2, "<b>Fractions</b> & <i>x</i>", "<p>Halves &amp; quarters</p> at 100%1<br/>", {},
+                  {"Application_name"});
+    storeMaterial(cB3, cLong, cLong + " " + cLong, {"Audio"}, {"Filename", "Video", "URL"});
+    storeMaterial(cB4, "  ", "Tabs\tand\nnew lines", {}, {"Video", "qrcode"});
+    TvsQLearningActionMaterializationEditorWidgetTest::SetUp();
+  }
+
+  void storeMaterial(const QString& id, const QString& name, const QString& description,
+                     const QStringList& interactions, const QStringList& categories)
+  {
+    TvsQLearningMaterial material;
+    material.initialize(id);
+    material.setName(name);
+    material.setDescription(description);
+    material.setInteractions(interactions);
+    material.setCategories(categories);
+    mServer.setElement(TvsTestContentServer::LearningMaterials, material.getData());
+  }
+
+  const QString cB1 = hexId(0xb1);
+  const QString cB2 = hexId(0xb2);
+  const QString cB3 = hexId(0xb3);
+  const QString cB4 = hexId(0xb4);
+  const QString cLong = QString("A rather long material name that goes on and on ").repeated(4).trimmed();
+  SpokenLanguage mSpoken;
+};
+
+TEST_P(TvsLAMMaterialLabelTest, ShowsTheStoredMaterialAsTypedAndItsDevicesInTheLanguage)
+{
+  const MaterialLabelRow& row = GetParam();
+  ASSERT_NO_FATAL_FAILURE(mSpoken.speak(QStringLiteral(TVS_TRANSLATIONS_DIR), QLatin1String(row.language),
+                                        {"TvsEditionToolsCommon", "TvsLearningActionMaterializationEditor"}));
+  mEditor->open(mAction);
+  auto* list = mEditor->findChild<QListWidget*>("mListWidget");
+  ASSERT_TRUE(waitUntil([&]() { return list->count() == 6; }));
+  for (int i = 0; i < list->count(); ++i) {
+    auto* add = list->itemWidget(list->item(i))->findChild<QPushButton*>("mButton");
+    ASSERT_NE(add, nullptr);
+    QTest::mouseClick(add, Qt::LeftButton);
+  }
+  ASSERT_EQ(mEditor->graph()->getAllNodes().size(), 6);
+
+  const QString identifier = QString::fromUtf8(row.identifier);
+  const QString description = QString::fromUtf8(row.description);
+  const QString interactions = QString::fromUtf8(row.interactions);
+  const QString devices = QString::fromUtf8(row.devices);
+  const QString audio = QString::fromUtf8(row.audio) + ". ";
+  const QString desktopLaptopMobile = QString::fromUtf8(row.desktopLaptopMobile) + ". ";
+  const QString desktopLaptop = QString::fromUtf8(row.desktopLaptop) + ". ";
+  const QString mobileSmartphoneTablet = QString::fromUtf8(row.mobileSmartphoneTablet) + ". ";
+  struct Label
+  {
+    QString id;
+    QString description;
+    QString interactions;
+    QString devices;
+  };
+  const Label labels[] = {
+      {cM1, "Song described", audio, desktopLaptopMobile + desktopLaptop},
+      {cB1, QString(), QString(), "Turtlebot. NAO. Turtlebot. "},
+      {cB2, "<p>Halves &amp; quarters</p> at 100%1<br/>", QString(), mobileSmartphoneTablet},
+      {cB3, cLong + " " + cLong, audio, desktopLaptop + desktopLaptopMobile},
+      {cB4, "Tabs\tand\nnew lines", QString(), QString()},
+  };
+  const int viewWidth = mEditor->view()->viewport()->width();
+  for (const Label& label : labels) {
+    SCOPED_TRACE(label.id.toStdString());
+    OvQGraphNode* shown = node(label.id);
+    ASSERT_NE(shown, nullptr);
+    QString expected = identifier + label.id + "\n" + description + label.description;
+    if (!label.interactions.isEmpty())
+      expected += "\n" + interactions + label.interactions;
+    if (!label.devices.isEmpty())
+      expected += "\n" + devices + label.devices;
+    EXPECT_EQ(shown->getParams().tooltipParams.text.toStdString(), expected.toStdString());
+    EXPECT_LE(shown->getParams().tooltipParams.size().width(), viewWidth);
+  }
+  EXPECT_EQ(text(cB2), "<b>Fractions</b> & <i>x</i>");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, TvsLAMMaterialLabelTest,
+    ::testing::Values(
+        MaterialLabelRow{"English", "Identifier: ", "Description: ", "Interactions: ", "Device type allowed: ", "Audio",
+                         "Desktop/Laptop/Mobile", "Desktop/Laptop", "Mobile/Smartphone/Tablet"},
+        MaterialLabelRow{"French", "Identifiant : ", "Description : ", "Interactions : ",
+                         "Types d'appareils autorisés : ", "Écoute", "Ordinateur fixe/Ordinateur portable/Mobile",
+                         "Ordinateur fixe/Ordinateur portable", "Mobile/Smartphone/Tablette"},
+        MaterialLabelRow{"Spanish", "Identificador: ", "Descripción: ", "Interacciones: ",
+                         "Tipos de dispositivo permitidos: ", "Audición", "Ordenador de sobremesa/Portátil/Móvil",
+                         "Ordenador de sobremesa/Portátil", "Móvil/Teléfono inteligente/Tableta"},
+        MaterialLabelRow{"Italian", "Identificativo: ", "Descrizione: ", "Interazioni: ",
+                         "Tipi di dispositivo ammessi: ", "Ascolto", "Computer fisso/Portatile/Dispositivo mobile",
+                         "Computer fisso/Portatile", "Dispositivo mobile/Smartphone/Tablet"},
+        MaterialLabelRow{
+            "Greek", "Αναγνωριστικό: ", "Περιγραφή: ", "Αλληλεπιδράσεις: ", "Επιτρεπόμενοι τύποι συσκευών: ", "Ακρόαση",
+            "Επιτραπέζιος υπολογιστής/Φορητός υπολογιστής/Κινητό", "Επιτραπέζιος υπολογιστής/Φορητός υπολογιστής",
+            "Κινητό/Έξυπνο κινητό/Ταμπλέτα"}),
+    [](const ::testing::TestParamInfo<MaterialLabelRow>& info) { return std::string(info.param.language); });
+
 } // namespace
 
 namespace {

@@ -125,6 +125,18 @@
         <source>Device type allowed: %1</source>
         <translation>Types d&apos;appareils autorisés : %1</translation>
     </message>
+    <message>
+        <source>Mobile/Smartphone/Tablet</source>
+        <translation>Mobile/Smartphone/Tablette</translation>
+    </message>
+    <message>
+        <source>Desktop/Laptop/Mobile</source>
+        <translation>Ordinateur fixe/Ordinateur portable/Mobile</translation>
+    </message>
+    <message>
+        <source>Desktop/Laptop</source>
+        <translation>Ordinateur fixe/Ordinateur portable</translation>
+    </message>
 </context>
 <context>
     <name>TvsQLAMConditionWidget</name>

@@ -125,6 +125,18 @@
         <source>Device type allowed: %1</source>
         <translation>Επιτρεπόμενοι τύποι συσκευών: %1</translation>
     </message>
+    <message>
+        <source>Mobile/Smartphone/Tablet</source>
+        <translation>Κινητό/Έξυπνο κινητό/Ταμπλέτα</translation>
+    </message>
+    <message>
+        <source>Desktop/Laptop/Mobile</source>
+        <translation>Επιτραπέζιος υπολογιστής/Φορητός υπολογιστής/Κινητό</translation>
+    </message>
+    <message>
+        <source>Desktop/Laptop</source>
+        <translation>Επιτραπέζιος υπολογιστής/Φορητός υπολογιστής</translation>
+    </message>
 </context>
 <context>
     <name>TvsQLAMConditionWidget</name>

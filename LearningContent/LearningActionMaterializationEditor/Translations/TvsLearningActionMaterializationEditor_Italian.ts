@@ -125,6 +125,18 @@
         <source>Device type allowed: %1</source>
         <translation>Tipi di dispositivo ammessi: %1</translation>
     </message>
+    <message>
+        <source>Mobile/Smartphone/Tablet</source>
+        <translation>Dispositivo mobile/Smartphone/Tablet</translation>
+    </message>
+    <message>
+        <source>Desktop/Laptop/Mobile</source>
+        <translation>Computer fisso/Portatile/Dispositivo mobile</translation>
+    </message>
+    <message>
+        <source>Desktop/Laptop</source>
+        <translation>Computer fisso/Portatile</translation>
+    </message>
 </context>
 <context>
     <name>TvsQLAMConditionWidget</name>

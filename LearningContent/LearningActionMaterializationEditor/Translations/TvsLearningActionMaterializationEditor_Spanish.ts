@@ -125,6 +125,18 @@
         <source>Device type allowed: %1</source>
         <translation>Tipos de dispositivo permitidos: %1</translation>
     </message>
+    <message>
+        <source>Mobile/Smartphone/Tablet</source>
+        <translation>Móvil/Teléfono inteligente/Tableta</translation>
+    </message>
+    <message>
+        <source>Desktop/Laptop/Mobile</source>
+        <translation>Ordenador de sobremesa/Portátil/Móvil</translation>
+    </message>
+    <message>
+        <source>Desktop/Laptop</source>
+        <translation>Ordenador de sobremesa/Portátil</translation>
+    </message>
 </context>
 <context>
     <name>TvsQLAMConditionWidget</name>

@@ -2016,6 +2016,63 @@ TEST_F(TvsQLearningActionMaterializationEditorWidgetTest, TheEditedMaterializati
   EXPECT_EQ(edges[0].toObject().value("_inV").toString(), cM2);
 }
 
+// An edit given up leaves nothing behind: the next edit of the same condition starts from what
+// the condition holds, and what the author then ticks is what the server receives, nothing
+// more (no tick of the edit given up) and nothing less.
+TEST_F(TvsQLearningActionMaterializationEditorWidgetTest, AnEditCancelledThenDoneAgainSavesExactlyWhatWasTicked)
+{
+  fillTwoConditionsThreeMaterials();
+  mEditor->open(mAction);
+  QJsonArray shownFirst;
+  ModalAnswer cancelled(
+      [&](QWidget* w) {
+        shownFirst = static_cast<TvsQLAMConditionsEditorDialog*>(w)->getResult();
+        clickValue(w, 0, "With_physical_disabilities");
+        clickValue(w, 1, "Visual_impairment");
+        clickValue(w, 4, "Hard");
+        pressButton(w, "mCancelButton");
+      },
+      "Talvessa::TvsQLAMConditionsEditorDialog");
+  driver().doubleClick(driver().at(node(cC1)));
+  ASSERT_TRUE(cancelled.shown());
+  EXPECT_EQ(shownFirst, mEditor->buildConditionsArray(cVisual));
+
+  QJsonArray shownAgain;
+  ModalAnswer accepted(
+      [&](QWidget* w) {
+        shownAgain = static_cast<TvsQLAMConditionsEditorDialog*>(w)->getResult();
+        clickValue(w, 4, "Medium");
+        clickValue(w, 1, "Reading_impairment");
+        clickValue(w, 1, "Speech_impairment");
+        clickValue(w, 1, "Visual_impairment");
+        clickValue(w, 1, "Visual_impairment");
+        pressButton(w, "mOkButton");
+      },
+      "Talvessa::TvsQLAMConditionsEditorDialog");
+  driver().doubleClick(driver().at(node(cC1)));
+  ASSERT_TRUE(accepted.shown());
+  EXPECT_EQ(shownAgain, mEditor->buildConditionsArray(cVisual)) << "the cancelled ticks are gone";
+
+  // The value the condition held stays where it stood, the values ticked anew follow in name
+  // order.
+  const Conditions ticked{{"Difficulty", {"Medium"}},
+                          {"Global_disabilities", {"Visual_impairment", "Reading_impairment", "Speech_impairment"}}};
+  Materialization::ConditionNode c1;
+  ASSERT_TRUE(mat()->getConditionNode(cC1, c1));
+  EXPECT_EQ(c1.conditions, ticked);
+  EXPECT_EQ(payloadOf(node(cC1)).value("Conditions").toJsonArray(), mEditor->buildConditionsArray(ticked));
+  EXPECT_EQ(text(cC1), mEditor->buildConditionString(mEditor->buildConditionsArray(ticked)));
+
+  TvsQLearningAction saved;
+  ASSERT_NO_FATAL_FAILURE(saveAndReadBack(saved));
+  Materialization::ConditionNode stored;
+  ASSERT_TRUE(saved.getMaterialization()->getConditionNode(cC1, stored));
+  EXPECT_EQ(stored.conditions, ticked);
+  Materialization::ConditionNode other;
+  ASSERT_TRUE(saved.getMaterialization()->getConditionNode(cC2, other));
+  EXPECT_EQ(other.conditions, cHearingEasy);
+}
+
 // The label of a material the server stores, in each language of the program: its identifier,
 // its description as typed (empty, long, or looking like HTML), its interactions, and the device
 // types that the categories of its identifiers allow, in their order, once a category, read in

@@ -62,6 +62,8 @@ protected:
 
 private:
   void appendEntry(const QString& value);
+  // The width this widget takes with every entry whole.
+  int wholeWidth() const;
   // The list's entries, in row order.
   QList<TvsQCheckableItem*> entries() const;
   // The list row of the entry of that name, null when there is none.

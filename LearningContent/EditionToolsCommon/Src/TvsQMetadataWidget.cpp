@@ -127,16 +127,37 @@ void TvsQMetadataWidget::fitList()
   // stand beside it share the screen's width, less the room of the window around them: a fixed
   // quarter of a small screen cut values of a few words ("Intermédiaire" read "Intermédi…" on
   // 800 pixels) in a dialog with room to spare for them.
+  //
+  // A list whose neighbours need less than their share takes what they leave: an equal share
+  // each, and a room guessed for the window around them, cut "Mathématiques" on 800 pixels in
+  // a dialog that had room to spare for it. Once the window is laid out the room around the
+  // lists is what it takes beside them.
   QListWidget* list = mUi->mMetadataListWidget;
   const int chrome = listChromeWidth(list);
   const QScreen* shownOn = screen();
-  int lists = 1;
+  QList<TvsQMetadataWidget*> lists{this};
   if (QWidget* holder = parentWidget())
-    lists = std::max(1, holder->findChildren<TvsQMetadataWidget*>(QString(), Qt::FindDirectChildrenOnly).size());
+    lists = holder->findChildren<TvsQMetadataWidget*>(QString(), Qt::FindDirectChildrenOnly);
+  if (!lists.contains(this))
+    lists.append(this);
   const QMargins margins = layout() != nullptr ? layout()->contentsMargins() : QMargins();
-  const int widestAllowed = shownOn != nullptr ? (shownOn->availableGeometry().width() - cRoomAroundLists) / lists -
-                                                     margins.left() - margins.right() - chrome
-                                               : 0;
+  int widestAllowed = 0;
+  if (shownOn != nullptr) {
+    const int screenWidth = shownOn->availableGeometry().width();
+    int room = cRoomAroundLists;
+    int listsWidth = 0;
+    int othersNeed = 0;
+    for (const TvsQMetadataWidget* other : qAsConst(lists)) {
+      listsWidth += other->width();
+      if (other != this)
+        othersNeed += other->wholeWidth();
+    }
+    const QWidget* shown = window();
+    if (shown != this && shown->isVisible() && shown->frameGeometry().width() > listsWidth)
+      room = shown->frameGeometry().width() - listsWidth;
+    const int equalShare = (screenWidth - room) / lists.size();
+    widestAllowed = std::max(equalShare, screenWidth - room - othersNeed) - margins.left() - margins.right() - chrome;
+  }
   int widest = 0;
   for (TvsQCheckableItem* entry : entries()) {
     // The delete button keeps its room while hidden: the name is never cut when it shows.
@@ -164,6 +185,22 @@ void TvsQMetadataWidget::fitList()
   }
   if (widest > 0)
     list->setMinimumWidth(std::max(list->minimumWidth(), widest + chrome));
+}
+
+int TvsQMetadataWidget::wholeWidth() const
+{
+  // The entries as they would show whole: a shortened one measured with its whole text.
+  int widest = 0;
+  for (TvsQCheckableItem* entry : entries()) {
+    int width = entry->sizeHint().width();
+    if (const auto* label = entry->findChild<QLabel*>(QStringLiteral("mItemLabel")))
+      width += label->fontMetrics().horizontalAdvance(displayText(entry->getName())) -
+               label->fontMetrics().horizontalAdvance(label->text());
+    widest = std::max(widest, width);
+  }
+  const QMargins margins = layout() != nullptr ? layout()->contentsMargins() : QMargins();
+  const int listNeed = widest > 0 ? widest + listChromeWidth(mUi->mMetadataListWidget) : 0;
+  return std::max(minimumSizeHint().width(), listNeed + margins.left() + margins.right());
 }
 
 QList<TvsQCheckableItem*> TvsQMetadataWidget::entries() const

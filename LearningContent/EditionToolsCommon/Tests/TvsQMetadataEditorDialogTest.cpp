@@ -23,11 +23,14 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
 #include <QListWidget>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTranslator>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -508,6 +511,7 @@ TEST_F(TvsQMetadataEditorDialogTest, AVeryLongValueShowsShortenedAndTheDialogSta
       QJsonDocument(QJsonObject{{cLanguage, QJsonArray{"English", longest}}, {cType, QJsonArray{long200}}}).toJson());
   auto dialog = openDialog(&mAction);
   QCoreApplication::processEvents();
+  QCoreApplication::processEvents();
   const QRect screen = dialog->screen()->availableGeometry();
   EXPECT_LE(dialog->frameGeometry().width(), screen.width());
   for (const char* button : {"mOkButton", "mCancelButton"}) {
@@ -570,6 +574,69 @@ TEST_F(TvsQMetadataEditorDialogTest, TheButtonsTooltipsAreDrawnOpaque)
     EXPECT_NE(corner.rgb(), QColor(Qt::black).rgb());
     QToolTip::hideText();
   }
+}
+
+// Values added, ticked, unticked and ticked again: what OK keeps is what is ticked at the end,
+// in the order of the lists, and the user's file keeps the lists in the order they show. A
+// category whose ticks end as they began stays as the element stores it, its order included.
+TEST_F(TvsQMetadataEditorDialogTest, AddedUntickedAndRetickedValuesAreSavedInTheStoredOrder)
+{
+  mAction.setLanguages({"Greek", "English"});
+  const auto add = [](QWidget& dialog, const QString& name, const QString& value) {
+    ModalAnswer typed(
+        [&value](QWidget* modal) {
+          QTest::keyClicks(modal->findChild<QLineEdit*>(), value);
+          Testing::clickStandardButton(modal, QDialogButtonBox::Ok);
+        },
+        "QInputDialog");
+    QTest::mouseClick(category(dialog, name)->findChild<QPushButton*>(QStringLiteral("mAddButton")), Qt::LeftButton);
+    EXPECT_TRUE(typed.shown()) << value.toStdString();
+  };
+  {
+    auto dialog = openDialog(&mAction);
+    add(*dialog, cType, "Physics");
+    add(*dialog, cType, "Art");
+    add(*dialog, cLevel, "Postgraduate");
+    remove(*dialog, cLanguage, "Spanish");
+    struct Click
+    {
+      const QString& category;
+      const char* value;
+    };
+    const Click clicks[] = {{cType, "Art"},          {cType, "Physics"},       {cType, "Math"},
+                            {cType, "Art"},          {cType, "Math"},          {cLanguage, "English"},
+                            {cLanguage, "English"},  {cLevel, "Postgraduate"}, {cLevel, "Postgraduate"},
+                            {cLevel, "Postgraduate"}};
+    for (const Click& c : clicks)
+      click(*dialog, c.category, c.value);
+    EXPECT_EQ(names(*dialog, cType, true), (QStringList{"Math", "Physics"}));
+    EXPECT_EQ(names(*dialog, cLevel, true), QStringList{"Postgraduate"});
+    press(*dialog, "mOkButton");
+  }
+  EXPECT_EQ(mAction.getTypeOfContent(), (QStringList{"Math", "Physics"}));
+  EXPECT_EQ(mAction.getEducationalLevel(), "Postgraduate");
+  EXPECT_EQ(mAction.getLanguages(), (QStringList{"Greek", "English"})) << "ticked as it was: left as stored";
+  const QJsonObject written = userObject();
+  EXPECT_EQ(written.value(cType).toVariant().toStringList(), (QStringList{"Math", "Physics", "Art"}));
+  EXPECT_EQ(written.value(cLevel).toVariant().toStringList(),
+            (QStringList{"Basic", "Elementary", "Mid-level", "Advanced", "Postgraduate"}));
+  EXPECT_EQ(written.value(cLanguage).toVariant().toStringList(),
+            (QStringList{"French", "English", "Greek", "Italian"}));
+
+  // Opened again, the lists and the ticks are as saved; a value ticked anew joins in list order.
+  auto again = openDialog(&mAction);
+  EXPECT_EQ(names(*again, cType, false), (QStringList{"Math", "Physics", "Art"}));
+  EXPECT_EQ(names(*again, cType, true), (QStringList{"Math", "Physics"}));
+  EXPECT_EQ(names(*again, cLevel, true), QStringList{"Postgraduate"});
+  EXPECT_EQ(names(*again, cLanguage, true), (QStringList{"English", "Greek"}));
+  click(*again, cLanguage, "French");
+  click(*again, cType, "Physics");
+  click(*again, cType, "Physics");
+  press(*again, "mOkButton");
+  EXPECT_EQ(mAction.getLanguages(), (QStringList{"French", "English", "Greek"}));
+  EXPECT_EQ(mAction.getTypeOfContent(), (QStringList{"Math", "Physics"}));
+  EXPECT_EQ(userObject(), written);
+  EXPECT_TRUE(mReports.take().empty());
 }
 
 TEST_F(TvsQMetadataEditorDialogTest, CancelChangesNothing)
@@ -740,6 +807,8 @@ struct MetadataLanguageRow
   const char* levels[4];
   const char* french;
   const char* prompt[3];
+  const char* addTip;
+  const char* removeTip;
 };
 
 void PrintTo(const MetadataLanguageRow& row, std::ostream* out)
@@ -767,6 +836,29 @@ TEST_P(TvsQMetadataEditorLanguageTest, ReadsInTheLanguageAndKeepsTheDefinitionsN
     titles.append(widget->findChild<QLabel*>(QStringLiteral("mCategoryLabel"))->text());
   EXPECT_EQ(titles, (QStringList{QString::fromUtf8(row.categories[0]), QString::fromUtf8(row.categories[1]),
                                  QString::fromUtf8(row.categories[2])}));
+  // Whole on the screen of the test platform: every title, entry and button shows its text
+  // uncut, the dialog within the screen, and the buttons' tips in the language.
+  QCoreApplication::processEvents();
+  const QRect screen = dialog->screen()->availableGeometry();
+  EXPECT_LE(dialog->frameGeometry().width(), std::min(screen.width(), 1024));
+  EXPECT_LE(dialog->frameGeometry().height(), std::min(screen.height(), 768));
+  for (QLabel* label : dialog->findChildren<QLabel*>()) {
+    if (!label->isVisibleTo(dialog.get()))
+      continue;
+    SCOPED_TRACE(label->text().toStdString());
+    EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width());
+    EXPECT_FALSE(label->text().contains(QChar(0x2026)));
+  }
+  for (QPushButton* button : dialog->findChildren<QPushButton*>())
+    if (button->isVisibleTo(dialog.get()) && !button->text().isEmpty())
+      EXPECT_GE(button->width(), button->sizeHint().width()) << button->text().toStdString();
+  for (TvsQMetadataWidget* widget : dialog->findChildren<TvsQMetadataWidget*>()) {
+    EXPECT_EQ(widget->findChild<QPushButton*>(QStringLiteral("mAddButton"))->toolTip(), QString::fromUtf8(row.addTip));
+    for (TvsQCheckableItem* entry : widget->findChildren<TvsQCheckableItem*>())
+      EXPECT_EQ(entry->findChild<QPushButton*>(QStringLiteral("mDeleteButton"))->toolTip(),
+                QString::fromUtf8(row.removeTip));
+  }
+
   const QString levelTitle = QString::fromUtf8(row.categories[1]);
   QStringList shownLevels;
   for (TvsQCheckableItem* entry : entries(*dialog, levelTitle))
@@ -830,21 +922,45 @@ INSTANTIATE_TEST_SUITE_P(
                                           {"Language", "Educational Level", "Type of Content"},
                                           {"Basic", "Elementary", "Mid-level", "Advanced"},
                                           "French",
-                                          {"Metadata settings", "Name", "Enter name"}},
+                                          {"Metadata settings", "Name", "Enter name"},
+                                          "Add a value",
+                                          "Remove this value"},
                       MetadataLanguageRow{"French",
                                           "OK",
                                           "Annuler",
                                           {"Langue", "Niveau scolaire", "Type de contenu"},
                                           {"Débutant", "Élémentaire", "Intermédiaire", "Avancé"},
                                           "Français",
-                                          {"Paramètres des métadonnées", "Nom", "Saisir le nom"}},
+                                          {"Paramètres des métadonnées", "Nom", "Saisir le nom"},
+                                          "Ajouter une valeur",
+                                          "Retirer cette valeur"},
+                      MetadataLanguageRow{"Spanish",
+                                          "Aceptar",
+                                          "Cancelar",
+                                          {"Idioma", "Nivel educativo", "Tipo de contenido"},
+                                          {"Básico", "Elemental", "Intermedio", "Avanzado"},
+                                          "Francés",
+                                          {"Configuración de los metadatos", "Nombre", "Introduzca el nombre"},
+                                          "Añadir un valor",
+                                          "Quitar este valor"},
+                      MetadataLanguageRow{"Italian",
+                                          "OK",
+                                          "Annulla",
+                                          {"Lingua", "Livello scolastico", "Tipo di contenuto"},
+                                          {"Base", "Elementare", "Intermedio", "Avanzato"},
+                                          "Francese",
+                                          {"Impostazioni dei metadati", "Nome", "Inserire il nome"},
+                                          "Aggiungi un valore",
+                                          "Rimuovi questo valore"},
                       MetadataLanguageRow{"Greek",
                                           "Εντάξει",
                                           "Άκυρο",
                                           {"Γλώσσα", "Εκπαιδευτικό επίπεδο", "Είδος περιεχομένου"},
                                           {"Βασικό", "Στοιχειώδες", "Μέσο", "Προχωρημένο"},
                                           "Γαλλικά",
-                                          {"Ρυθμίσεις μεταδεδομένων", "Όνομα", "Εισαγάγετε όνομα"}}),
+                                          {"Ρυθμίσεις μεταδεδομένων", "Όνομα", "Εισαγάγετε όνομα"},
+                                          "Προσθήκη τιμής",
+                                          "Αφαίρεση αυτής της τιμής"}),
     [](const ::testing::TestParamInfo<MetadataLanguageRow>& info) { return std::string(info.param.language); });
 
 } // namespace

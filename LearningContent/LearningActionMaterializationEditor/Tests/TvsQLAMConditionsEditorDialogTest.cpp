@@ -349,6 +349,36 @@ TEST_P(TvsQLAMConditionsEditorLanguageTest, EveryEntryShowsWholeAndTheDialogFits
   EXPECT_LE(dialog.height(), std::min(screen.height(), 768));
   const QList<TvsQLAMConditionWidget*> panels = dialog.findChildren<TvsQLAMConditionWidget*>();
   ASSERT_EQ(panels.size(), 5);
+  // The buttons and the help in the language, whole, and every title whole.
+  const struct
+  {
+    const char* language;
+    const char* ok;
+    const char* cancel;
+    const char* help;
+  } buttonTexts[] = {
+      {"English", "Ok", "Cancel", "Select the conditions that you want this Condition node to fullfil."},
+      {"French", "OK", "Annuler", "Sélectionnez les conditions que ce nœud Condition doit remplir."},
+      {"Spanish", "Aceptar", "Cancelar", "Seleccione las condiciones que debe cumplir este nodo Condición."},
+      {"Italian", "OK", "Annulla", "Selezionare le condizioni che questo nodo Condizione deve soddisfare."},
+      {"Greek", "Εντάξει", "Άκυρο", "Επιλέξτε τις συνθήκες που πρέπει να πληροί αυτός ο κόμβος Συνθήκης."},
+  };
+  for (const auto& texts : buttonTexts) {
+    if (QLatin1String(texts.language) != QLatin1String(GetParam()))
+      continue;
+    auto* ok = dialog.findChild<QPushButton*>(QStringLiteral("mOkButton"));
+    auto* cancel = dialog.findChild<QPushButton*>(QStringLiteral("mCancelButton"));
+    EXPECT_EQ(ok->text(), QString::fromUtf8(texts.ok));
+    EXPECT_EQ(cancel->text(), QString::fromUtf8(texts.cancel));
+    EXPECT_EQ(dialog.findChild<QPushButton*>(QStringLiteral("mHelpButton"))->toolTip(), QString::fromUtf8(texts.help));
+    for (const QPushButton* button : {ok, cancel})
+      EXPECT_GE(button->width(), button->sizeHint().width()) << button->text().toStdString();
+  }
+  for (TvsQLAMConditionWidget* panel : panels) {
+    const QLabel* title = panel->findChild<QLabel*>(QStringLiteral("mCategoryTitleLabel"));
+    EXPECT_LE(title->fontMetrics().horizontalAdvance(title->text()), title->contentsRect().width())
+        << title->text().toStdString();
+  }
   auto* area = dialog.findChild<QAbstractScrollArea*>(QStringLiteral("mConditionsScrollArea"));
   for (TvsQLAMConditionWidget* panel : panels) {
     auto* tree = panel->findChild<QTreeWidget*>(QStringLiteral("mConditionsTreeWidget"));

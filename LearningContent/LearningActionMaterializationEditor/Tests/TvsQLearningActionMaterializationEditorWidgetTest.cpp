@@ -2107,6 +2107,17 @@ protected:
                   {"Application_name"});
     storeMaterial(cB3, cLong, cLong + " " + cLong, {"Audio"}, {"Filename", "Video", "URL"});
     storeMaterial(cB4, "  ", "Tabs\tand\nnew lines", {}, {"Video", "qrcode"});
+    // As the content server holds a material: its categories inside each of its identifiers.
+    TvsQLearningMaterial quiz;
+    quiz.initialize(cB5);
+    quiz.setName("Quiz");
+    quiz.setDescription("A quiz");
+    QJsonObject stored = quiz.getData();
+    stored.insert("identifiers", QJsonDocument::fromJson(R"([{"lao_categories": ["QRCode", "URL"], "value": "q-17"},
+                                                            {"value": "no category"},
+                                                            {"lao_categories": ["Filename", "QRCode"]}])")
+                                     .array());
+    mServer.setElement(TvsTestContentServer::LearningMaterials, stored);
     TvsQLearningActionMaterializationEditorWidgetTest::SetUp();
   }
 
@@ -2126,6 +2137,7 @@ protected:
   const QString cB2 = hexId(0xb2);
   const QString cB3 = hexId(0xb3);
   const QString cB4 = hexId(0xb4);
+  const QString cB5 = hexId(0xb5);
   const QString cLong = QString("A rather long material name that goes on and on ").repeated(4).trimmed();
   SpokenLanguage mSpoken;
 };
@@ -2137,13 +2149,13 @@ TEST_P(TvsLAMMaterialLabelTest, ShowsTheStoredMaterialAsTypedAndItsDevicesInTheL
                                         {"TvsEditionToolsCommon", "TvsLearningActionMaterializationEditor"}));
   mEditor->open(mAction);
   auto* list = mEditor->findChild<QListWidget*>("mListWidget");
-  ASSERT_TRUE(waitUntil([&]() { return list->count() == 6; }));
+  ASSERT_TRUE(waitUntil([&]() { return list->count() == 7; }));
   for (int i = 0; i < list->count(); ++i) {
     auto* add = list->itemWidget(list->item(i))->findChild<QPushButton*>("mButton");
     ASSERT_NE(add, nullptr);
     QTest::mouseClick(add, Qt::LeftButton);
   }
-  ASSERT_EQ(mEditor->graph()->getAllNodes().size(), 6);
+  ASSERT_EQ(mEditor->graph()->getAllNodes().size(), 7);
 
   const QString identifier = QString::fromUtf8(row.identifier);
   const QString description = QString::fromUtf8(row.description);
@@ -2166,6 +2178,7 @@ TEST_P(TvsLAMMaterialLabelTest, ShowsTheStoredMaterialAsTypedAndItsDevicesInTheL
       {cB2, "<p>Halves &amp; quarters</p> at 100%1<br/>", QString(), mobileSmartphoneTablet},
       {cB3, cLong + " " + cLong, audio, desktopLaptop + desktopLaptopMobile},
       {cB4, "Tabs\tand\nnew lines", QString(), QString()},
+      {cB5, "A quiz", QString(), "Turtlebot. " + desktopLaptopMobile + desktopLaptop + "Turtlebot. "},
   };
   const int viewWidth = mEditor->view()->viewport()->width();
   for (const Label& label : labels) {
@@ -2181,6 +2194,17 @@ TEST_P(TvsLAMMaterialLabelTest, ShowsTheStoredMaterialAsTypedAndItsDevicesInTheL
     EXPECT_LE(shown->getParams().tooltipParams.size().width(), viewWidth);
   }
   EXPECT_EQ(text(cB2), "<b>Fractions</b> & <i>x</i>");
+
+  // Saved, the materialization keeps each material's categories as the server stores them.
+  TvsQLearningAction saved;
+  ASSERT_NO_FATAL_FAILURE(saveAndReadBack(saved));
+  Materialization::LearningMaterialNode quiz;
+  ASSERT_TRUE(saved.getMaterialization()->getLearningMaterialNode(cB5, quiz));
+  EXPECT_EQ(quiz.laoCategories, (QStringList{"QRCode", "URL", "Filename", "QRCode"}));
+  Materialization::LearningMaterialNode unnamed;
+  ASSERT_TRUE(saved.getMaterialization()->getLearningMaterialNode(cB1, unnamed));
+  EXPECT_EQ(unnamed.laoCategories, (QStringList{"QRCode", "url", "NaoMark", "QRCode"}));
+  EXPECT_EQ(unnamed.label, QString());
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -926,21 +926,30 @@ TEST_F(OvCacheGroupNodeTest, TheLoaderItemWrapsWhatAFileHoldsAsACacheGroup)
     return wrapper != nullptr ? OvCacheGroupNode::cast(wrapper->editObject()) : nullptr;
   };
   OvCacheGroupNode* cached = OvCacheGroupNode::create();
-  OvFoundation::OvRCPointer<OvGraphics::OvResourceCacheData> asItIs(item->convertFromExpectedType(cached));
-  EXPECT_EQ(nodeOf(asItIs.editPointer()), cached) << "a cache group is taken as it is";
+  // Each wrapper comes with the reference a loader would take over: the test's.
+  OvGraphics::OvResourceCacheData* asItIs = item->convertFromExpectedType(cached);
+  EXPECT_EQ(nodeOf(asItIs), cached) << "a cache group is taken as it is";
 
   OvGroupNode* plain = OvGroupNode::create();
-  OvFoundation::OvRCPointer<OvGraphics::OvResourceCacheData> wrapped(item->convertFromExpectedType(plain));
-  OvCacheGroupNode* holder = nodeOf(wrapped.editPointer());
+  OvGraphics::OvResourceCacheData* wrapped = item->convertFromExpectedType(plain);
+  OvCacheGroupNode* holder = nodeOf(wrapped);
   ASSERT_NE(holder, nullptr);
   EXPECT_NE(static_cast<OvNodeInterface*>(holder), static_cast<OvNodeInterface*>(plain));
   ASSERT_EQ(holder->getNbChildren(), 1u) << "any other node becomes the only child of a new cache group";
   EXPECT_EQ(holder->getChild(0), plain);
-  EXPECT_EQ(holder->getResourceCacheData(), wrapped.getPointer());
+  EXPECT_EQ(holder->getResourceCacheData(), wrapped);
 
   OvFoundation::OvRCPointer<OvFoundation::OvLoadAttribute> notANode(new OvFoundation::OvLoadAttribute);
   EXPECT_EQ(item->convertFromExpectedType(notANode.editPointer()), nullptr);
   EXPECT_EQ(item->convertFromExpectedType(nullptr), nullptr);
+  // The groups let go of their wrappers, the new group ends its child, and the wrappers end
+  // with the test's reference.
+  holder->destroy(true);
+  cached->destroy(true);
+  for (OvGraphics::OvResourceCacheData* data : {asItIs, wrapped}) {
+    data->removeReference();
+    data->destroy(true);
+  }
 }
 
 TEST_F(OvCacheGroupNodeTest, WholeObjectWritingIsRefusedForWhatIsNoCacheGroup)

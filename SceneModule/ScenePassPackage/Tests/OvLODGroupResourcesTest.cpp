@@ -51,9 +51,8 @@ TEST(OvLODGroupResourcesTest, ALevelIsUsedOnceTheImagesOfItsShapesHaveEndedLoadi
   ASSERT_NE(image->getLoader(), nullptr);
 
   OvGraphics::OvShader* shader = OvGraphics::OvShader::create();
-  // Held here as well, so that it ends with the test whatever the states do with it.
+  // Made with a reference of the test's own, given back at the end.
   OvGraphics::OvTexture* solid = OvGraphics::Testing::solidTexture(1, 2, 3);
-  solid->addReference();
   for (OvGraphics::OvTexture* texture : {solid, pending}) {
     OvGraphics::OvTextureUnitState* state = OvGraphics::OvTextureUnitState::create();
     state->setTexture(texture);

@@ -483,6 +483,9 @@ TEST(OvModifiedShapePickTest, ModifiedShapesAreTestedBelowThePickedNode)
   sibling->insertChild(still, ~0u);
   ASSERT_TRUE(moved->editShapeModifier().connectModifier(new OvShapeModifier, 0));
   ASSERT_EQ(scene->getNbModifiedShapeNode(), 1u);
+  // The holder shows its sub-graph only within a distance range of the pass's view.
+  OvLODDecorator* range = OvLODDecorator::cast(OvNodeDecorator::create(OvLODDecorator::getType(), holder));
+  ASSERT_NE(range, nullptr);
   OvScenePass* pass = OvScenePass::create(OvGraphics::eOwnPipe, OvGraphics::eOwnPipe);
 
   struct Case
@@ -491,15 +494,18 @@ TEST(OvModifiedShapePickTest, ModifiedShapesAreTestedBelowThePickedNode)
     OvNodeInterface* picked;
     const OvScenePass* pass;
     bool holderIgnored;
+    bool holderOutOfRange;
     std::vector<std::string> tested;
   };
   const Case cases[] = {
-      {"scene with pass", scene, pass, false, {"moved modified when met"}},
-      {"scene without pass", scene, nullptr, false, {}},
-      {"holder with pass", holder, pass, false, {"moved modified when met"}},
-      {"the shape itself", moved, pass, false, {"moved modified when met"}},
-      {"sibling with pass", sibling, pass, false, {}},
-      {"ignored holder", scene, pass, true, {}},
+      {"scene with pass", scene, pass, false, false, {"moved modified when met"}},
+      {"scene without pass", scene, nullptr, false, false, {}},
+      {"holder with pass", holder, pass, false, false, {"moved modified when met"}},
+      {"the shape itself", moved, pass, false, false, {"moved modified when met"}},
+      {"sibling with pass", sibling, pass, false, false, {}},
+      {"ignored holder", scene, pass, true, false, {}},
+      {"holder out of the pass's range", scene, pass, false, true, {}},
+      {"the shape itself out of the pass's range", moved, pass, false, true, {}},
   };
   // The bounds of geometry-less shapes are null: only the unpruned modified pass reaches them.
   const OvFoundation::OvRay<double> ray(OvVec3<double>(0, 0, 0), OvVec3<double>(1, 0, 0));
@@ -507,6 +513,8 @@ TEST(OvModifiedShapePickTest, ModifiedShapesAreTestedBelowThePickedNode)
     SCOPED_TRACE(c.name);
     log.clear();
     holder->setIgnored(c.holderIgnored);
+    range->setRange(c.holderOutOfRange ? OvFoundation::OvVec2<double>(1e6, 2e6)
+                                       : OvFoundation::OvVec2<double>(-1e30, 1e30));
     OvRayIntersectVisitor visitor;
     std::vector<OvGraphics::OvIntersected*> results;
     c.picked->pick(ray, results, visitor.getIntersectionContext(), c.pass, &visitor);

@@ -1,6 +1,7 @@
 #include "SceneGraphPackage/OvNodeInterface.h"
 
 #include "SceneGraphPackage/OvFrustumIntersectVisitor.h"
+#include "SceneGraphPackage/OvLODDecorator.h"
 #include "SceneGraphPackage/OvNodeRendererContext.h"
 #include "SceneGraphPackage/OvRayIntersectVisitor.h"
 #include "SceneGraphPackage/OvSceneNode.h"
@@ -34,6 +35,23 @@ bool isPickShapeBelow(const OvNodeInterface* shape, const OvNodeInterface* ances
   for (const OvNodeInterface* node = shape; node != nullptr; node = node->getParent())
     if (node->getReference() == reference)
       return true;
+  return false;
+}
+
+// True when the shape is not drawn for the pick's view or pass: it or an ancestor is ignored,
+// or, with a renderer context, stands under a level-of-detail decorator that the context's
+// view does not show.
+bool isPickShapeHidden(const OvShapeNode& shape, const OvNodeRendererContext* context)
+{
+  for (const OvNodeInterface* node = &shape; node != nullptr; node = node->getParent()) {
+    if (node->isIgnored())
+      return true;
+    if (context == nullptr)
+      continue;
+    const OvLODDecorator* range = dynamic_cast<const OvLODDecorator*>(node->getTopDecorator());
+    if (range != nullptr && !range->isActive(*context))
+      return true;
+  }
   return false;
 }
 
@@ -115,7 +133,7 @@ template <class V, class A> void OvNodeInterface::pickModifiedShapes(V& visitor,
   visitor.setPickModifiedNodeEnabled(true);
   for (unsigned i = 0; i < scene->getNbModifiedShapeNode(); ++i) {
     OvShapeNode* shape = scene->editModifiedShapeNode(i);
-    if (shape->isIgnoredInAncestry())
+    if (isPickShapeHidden(*shape, visitor.getNodeRendererContext()))
       continue;
     shape->updateTransform();
     if (this == scene || isPickShapeBelow(shape, this))

@@ -60,7 +60,7 @@ OvCanvas::~OvCanvas()
   while (!mGraphicsViews.empty()) {
     OvGraphicsView* view = mGraphicsViews.front();
     mGraphicsViews.erase(mGraphicsViews.begin());
-    if (mDevice != nullptr)
+    if (view->editCanvas() == this)
       view->detachCanvas();
     unwatch(*view);
     view->destroy();
@@ -69,7 +69,7 @@ OvCanvas::~OvCanvas()
     OvGraphicsViewMultiPass* view = mGraphicsViewsMultiPass.front();
     mGraphicsViewsMultiPass.erase(mGraphicsViewsMultiPass.begin());
     graphicsViewMultiPassRemoved(view);
-    if (mDevice != nullptr)
+    if (view->editCanvas() == this)
       view->detachCanvas();
     unwatch(*view);
     view->destroy();
@@ -224,7 +224,10 @@ OvGraphicsView* OvCanvas::removeGraphicsView(unsigned index, bool destroy)
     return nullptr;
   OvGraphicsView* view = mGraphicsViews[index];
   mGraphicsViews.erase(mGraphicsViews.begin() + index);
-  if (mDevice != nullptr)
+  // Attached here also without a device when the views were attached by force: a view that
+  // leaves the canvas leaves it in either case, or it would stay bound to a canvas that no
+  // longer lists it (and refuse every other one).
+  if (view->editCanvas() == this)
     view->detachCanvas();
   unwatch(*view);
   if (destroy) {
@@ -242,7 +245,7 @@ OvGraphicsViewMultiPass* OvCanvas::removeGraphicsViewMultiPass(unsigned index, b
   OvGraphicsViewMultiPass* view = mGraphicsViewsMultiPass[index];
   mGraphicsViewsMultiPass.erase(mGraphicsViewsMultiPass.begin() + index);
   graphicsViewMultiPassRemoved(view);
-  if (mDevice != nullptr)
+  if (view->editCanvas() == this)
     view->detachCanvas();
   unwatch(*view);
   invalidateGraphicsViewMultiPassVector();

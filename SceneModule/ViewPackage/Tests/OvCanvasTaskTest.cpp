@@ -168,6 +168,44 @@ TEST(OvCanvasTaskTest, MapToPassMeasuresFromTheTopLeftOfTheViewsArea)
   pass->destroy();
 }
 
+// Views attached by force to a canvas without a device leave it when they are taken off it:
+// they can go to another canvas, and the canvas ending later leaves them nothing to touch.
+TEST(OvCanvasTaskTest, AViewTakenOffACanvasWithoutADeviceIsDetachedFromIt)
+{
+  OvFoundation::Testing::OvReportCollector reports;
+  reports.install(16);
+  for (bool byIndex : {false, true}) {
+    SCOPED_TRACE(byIndex ? "ByIndex" : "ByReference");
+    auto first = std::make_unique<OvCanvas>(64, 64);
+    OvGraphicsView* single = OvGraphicsView::create();
+    OvGraphicsViewMultiPass* multi = makeView("Multi", 0.0, 1.0, 0.0, 1.0);
+    ASSERT_TRUE(first->insertGraphicsView(single, -1));
+    ASSERT_TRUE(first->insertGraphicsViewMultiPass(multi, -1));
+    EXPECT_FALSE(first->attachCanvasToViews(true));
+    ASSERT_EQ(single->editCanvas(), first.get());
+    ASSERT_EQ(multi->editCanvas(), first.get());
+
+    EXPECT_EQ(byIndex ? first->removeGraphicsView(0u, false) : first->removeGraphicsView(*single, false), single);
+    EXPECT_EQ(byIndex ? first->removeGraphicsViewMultiPass(0u, false)
+                      : first->removeGraphicsViewMultiPass(*multi, false),
+              multi);
+    EXPECT_EQ(single->editCanvas(), nullptr);
+    EXPECT_EQ(multi->editCanvas(), nullptr);
+
+    OvCanvas second(32, 32);
+    EXPECT_TRUE(second.insertGraphicsView(single, -1));
+    EXPECT_TRUE(second.insertGraphicsViewMultiPass(multi, -1));
+    EXPECT_TRUE(reports.take().empty());
+    // The first canvas ends; the views, now the second's, follow the second one's size.
+    first.reset();
+    second.attachCanvasToViews(true);
+    second.setSize(16, 8, false);
+    EXPECT_EQ(single->getAbsoluteArea(), OvFoundation::OvRect<int>(0, 0, 16, 8));
+    EXPECT_EQ(multi->getAreaPixels(true), OvFoundation::OvRect<int>(0, 0, 16, 8));
+  }
+  EXPECT_TRUE(reports.take().empty());
+}
+
 class OvCanvasOutputTest : public OvOffScreenCanvasTest
 {
 protected:

@@ -1,5 +1,7 @@
 #include "ContentWorkbench/TvsCWBStartup.h"
 
+#include "ObjectPackage/OvException.h"
+
 #include <QCoreApplication>
 #include <QSettings>
 #include <QTextStream>
@@ -81,9 +83,24 @@ TvsParameterMap buildDefaultDataConfig()
 
 QString readRegistryDomain()
 {
-  const QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("BRENMARK"),
-                           QStringLiteral("TaLVeSSa-CWB"));
-  return settings.value(QStringLiteral("Domain")).toString();
+  QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("BRENMARK"),
+                     QStringLiteral("TaLVeSSa-CWB"));
+  // Read as the settings file beside the program is: in the encoding it is written in, and
+  // not at all when Qt cannot read every line of it. A domain stands in front of every
+  // production server: half of one, or one turned into other characters, sends each request
+  // elsewhere, while none leaves the servers as they are written.
+  useSettingsFileEncoding(settings);
+  const QString consequence = QStringLiteral("the production servers are used as written.");
+  if (!isSettingsFileWhole(settings, "readRegistryDomain", consequence))
+    return QString();
+  const QVariant value = settings.value(QStringLiteral("Domain"));
+  if (!value.isValid() || value.userType() == QMetaType::QString)
+    return value.toString();
+  // A list (a comma in the line) or a value of another type: Qt gives no text of it.
+  const QString text =
+      QStringLiteral("The value 'Domain' in '%1' is no text; %2").arg(settings.fileName(), consequence);
+  OvFoundation::OvException::create("readRegistryDomain() : " + text.toStdString());
+  return QString();
 }
 
 void selectFinalOpenApi(TvsParameterMap& parameters, bool isProduction)

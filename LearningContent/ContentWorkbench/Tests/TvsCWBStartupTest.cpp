@@ -1,8 +1,12 @@
 #include "ContentWorkbench/TvsCWBStartup.h"
 
+#include "ObjectPackage/Tests/OvReportCollector.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -148,6 +152,61 @@ TEST(TvsCWBStartup, TheDomainComesFromTheUsersNativeSettings)
   }
   EXPECT_EQ(readRegistryDomain(), QStringLiteral("abc"));
   EXPECT_TRUE(QFile::exists(folder.path() + QStringLiteral("/BRENMARK/TaLVeSSa-CWB.conf")));
+}
+
+// A domain file written by hand, as an installer or an administrator writes it, reads as the
+// text it holds; one Qt cannot read whole, or whose domain is no text, is reported and gives no
+// domain, so that the production servers are used as written rather than half of a domain.
+TEST(TvsCWBStartup, AHandWrittenDomainFileReadsAsWrittenOrIsReported)
+{
+  const char* const noText = "readRegistryDomain() : The value 'Domain' in '%1' is no text; the production "
+                             "servers are used as written.";
+  const char* const malformed = "readRegistryDomain() : The file '%1' is not a well-formed settings file; the "
+                                "production servers are used as written.";
+  const struct
+  {
+    const char* name;
+    QByteArray bytes; // empty: no file
+    QString domain;
+    const char* report; // nullptr: none; "%1" for the file's path
+  } rows[] = {
+      {"no file", "", QString(), nullptr},
+      {"plain", "Domain=https://content.test\n", QStringLiteral("https://content.test"), nullptr},
+      {"UTF-8 as editors write it", "Domain=https://m\xc3\xbcnchen.test\n", QStringLiteral("https://m\u00fcnchen.test"),
+       nullptr},
+      {"Qt's own escapes", "Domain=https://m\\xfcnchen.test\n", QStringLiteral("https://m\u00fcnchen.test"), nullptr},
+      {"a list", "Domain=https://a.test,https://b.test\n", QString(), noText},
+      {"a rectangle", "Domain=@Rect(1 2 3 4)\n", QString(), noText},
+      {"an unclosed group", "[General\nDomain=https://content.test\n", QString(), malformed},
+  };
+  OvFoundation::Testing::OvReportCollector reports;
+  reports.install(4);
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    QTemporaryDir folder;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder.path());
+    const QString path = folder.path() + QStringLiteral("/BRENMARK/TaLVeSSa-CWB.conf");
+    if (!row.bytes.isEmpty()) {
+      ASSERT_TRUE(QDir().mkpath(folder.path() + QStringLiteral("/BRENMARK")));
+      QFile file(path);
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+      ASSERT_EQ(file.write(row.bytes), row.bytes.size());
+    }
+    EXPECT_EQ(readRegistryDomain(), row.domain);
+    const std::vector<std::string> made = reports.take();
+    if (row.report == nullptr) {
+      EXPECT_TRUE(made.empty()) << made.front();
+    } else {
+      ASSERT_EQ(made.size(), 1u);
+      EXPECT_EQ(made[0], QString::fromLatin1(row.report).arg(path).toStdString());
+    }
+    // Reading changes nothing of the file.
+    EXPECT_EQ(QFile::exists(path), !row.bytes.isEmpty());
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly)) {
+      EXPECT_EQ(file.readAll(), row.bytes);
+    }
+  }
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 // port cannot be bound.
 
 #include "ContentServer/TvsContentServer.h"
+#include "ContentServer/TvsContentServerOptions.h"
 #include "ContentServer/TvsContentStore.h"
 
 #include <QCommandLineParser>
@@ -73,29 +74,6 @@ bool catchTerminationSignals()
   return ::sigprocmask(SIG_UNBLOCK, &caught, nullptr) == 0;
 }
 
-QString fromOptionOrEnvironment(const QCommandLineParser& parser, const QString& option, const char* variable)
-{
-  if (parser.isSet(option))
-    return parser.value(option);
-  return qEnvironmentVariable(variable);
-}
-
-// The option's value when it is a whole number from 0, else -1.
-int wholeNumberFromZero(const QCommandLineParser& parser, const QString& option)
-{
-  bool valid = false;
-  const int value = parser.value(option).toInt(&valid);
-  return valid && value >= 0 ? value : -1;
-}
-
-bool hasControlCharacter(const QString& text)
-{
-  for (const QChar c : text)
-    if (c.category() == QChar::Other_Control)
-      return true;
-  return false;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -125,72 +103,17 @@ int main(int argc, char** argv)
   }
 
   QCommandLineParser parser;
-  parser.setApplicationDescription(QStringLiteral("Content and authentication server for one author, on 127.0.0.1."));
-  parser.addHelpOption();
-  const QString dataOption = QStringLiteral("data");
-  const QString portOption = QStringLiteral("port");
-  const QString userOption = QStringLiteral("user");
-  const QString passwordOption = QStringLiteral("password");
-  parser.addOption({dataOption, QStringLiteral("Folder of the element files."), QStringLiteral("folder")});
-  parser.addOption(
-      {portOption, QStringLiteral("Port on 127.0.0.1 (0: any free port)."), QStringLiteral("n"), QStringLiteral("0")});
-  parser.addOption({userOption, QStringLiteral("The user name that may log in."), QStringLiteral("name")});
-  const QString idleOption = QStringLiteral("idle-timeout");
-  const QString connectionsOption = QStringLiteral("max-connections");
-  parser.addOption({idleOption,
-                    QStringLiteral("Milliseconds a connection may wait without a complete request (0: no limit)."),
-                    QStringLiteral("ms"), QString::number(TvsHttpConnections::cDefaultIdleTimeoutMs)});
-  parser.addOption({connectionsOption, QStringLiteral("Connections open at once (0: no limit)."), QStringLiteral("n"),
-                    QString::number(TvsHttpConnections::cDefaultMaxConnections)});
-  const QString loginWindowOption = QStringLiteral("login-window");
-  parser.addOption({loginWindowOption,
-                    QStringLiteral("Milliseconds over which failed logins are counted (0: not counted)."),
-                    QStringLiteral("ms"), QString::number(TvsLoginThrottle::cDefaultWindowMs)});
-  // Known, so that it is refused with a note rather than taken for an unknown option.
-  QCommandLineOption refusedPassword(passwordOption,
-                                     QStringLiteral("Refused: the password goes in TVS_CONTENT_SERVER_PASSWORD."),
-                                     QStringLiteral("password"));
-  refusedPassword.setFlags(QCommandLineOption::HiddenFromHelp);
-  parser.addOption(refusedPassword);
+  TvsContentServerOptions::addOptions(parser);
   parser.process(application);
-  if (parser.isSet(passwordOption)) {
-    err << "TvsContentServer: --password is not taken, since the process list shows it to every user of the "
-           "machine: put the password in TVS_CONTENT_SERVER_PASSWORD\n";
+  TvsContentServerOptions options;
+  QString refusal;
+  if (!options.read(parser, qEnvironmentVariable("TVS_CONTENT_SERVER_USER"),
+                    qEnvironmentVariable("TVS_CONTENT_SERVER_PASSWORD"), refusal)) {
+    err << refusal << "\n";
     return 1;
   }
 
-  TvsContentServer::Account account;
-  account.userName = fromOptionOrEnvironment(parser, userOption, "TVS_CONTENT_SERVER_USER");
-  account.password = qEnvironmentVariable("TVS_CONTENT_SERVER_PASSWORD");
-  if (account.userName.isEmpty() || account.password.isEmpty()) {
-    err << "TvsContentServer: a user name and a password are needed (--user or TVS_CONTENT_SERVER_USER, and "
-           "TVS_CONTENT_SERVER_PASSWORD)\n";
-    return 1;
-  }
-  if (hasControlCharacter(account.userName)) {
-    err << "TvsContentServer: the user name holds control characters\n";
-    return 1;
-  }
-  bool portValid = false;
-  const uint port = parser.value(portOption).toUInt(&portValid);
-  if (!portValid || port > 65535) {
-    err << "TvsContentServer: the port must be a number from 0 to 65535\n";
-    return 1;
-  }
-
-  const int idleTimeout = wholeNumberFromZero(parser, idleOption);
-  const int maxConnections = wholeNumberFromZero(parser, connectionsOption);
-  if (idleTimeout < 0 || maxConnections < 0) {
-    err << "TvsContentServer: the idle time-out and the number of connections must be numbers from 0\n";
-    return 1;
-  }
-  const int loginWindow = wholeNumberFromZero(parser, loginWindowOption);
-  if (loginWindow < 0) {
-    err << "TvsContentServer: the login window must be a number from 0\n";
-    return 1;
-  }
-
-  QString folder = parser.value(dataOption);
+  QString folder = options.dataFolder;
   if (folder.isEmpty())
     folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
              QStringLiteral("/Talvessa/ContentServer");
@@ -203,12 +126,12 @@ int main(int argc, char** argv)
   for (const QString& skipped : store.getSkippedFiles())
     err << "TvsContentServer: skipped " << skipped << "\n";
 
-  TvsContentServer server(store, account);
-  server.setIdleTimeout(idleTimeout);
-  server.setMaxConnections(maxConnections);
-  server.setLoginWindow(loginWindow);
-  if (!server.listen(quint16(port), error)) {
-    err << "TvsContentServer: cannot listen on 127.0.0.1:" << port << ": " << error << "\n";
+  TvsContentServer server(store, options.account);
+  server.setIdleTimeout(options.idleTimeout);
+  server.setMaxConnections(options.maxConnections);
+  server.setLoginWindow(options.loginWindow);
+  if (!server.listen(options.port, error)) {
+    err << "TvsContentServer: cannot listen on 127.0.0.1:" << options.port << ": " << error << "\n";
     return 3;
   }
   err.flush();

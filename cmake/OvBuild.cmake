@@ -565,6 +565,28 @@ function(ov_link_programs_now library)
   endforeach()
 endfunction()
 
+# ov_link_openscenegraph(<definition> <program> [COMPONENTS <osg library>...])
+#   Links OpenSceneGraph from Debian's libopenscenegraph-dev into one test or benchmark program
+#   that compares the engine with it, and defines <definition> there, once every target exists;
+#   without the package the program builds without it (its comparisons skip). The peer is never
+#   a dependency of the libraries.
+function(ov_link_openscenegraph definition program)
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "COMPONENTS")
+  cmake_language(EVAL CODE
+                 "cmake_language(DEFER CALL ov_link_openscenegraph_now ${definition} ${program} ${arg_COMPONENTS})")
+endfunction()
+function(ov_link_openscenegraph_now definition program)
+  if(NOT TARGET ${program})
+    return()
+  endif()
+  find_package(OpenSceneGraph QUIET COMPONENTS ${ARGN})
+  if(OPENSCENEGRAPH_FOUND)
+    target_compile_definitions(${program} PRIVATE ${definition})
+    target_include_directories(${program} SYSTEM PRIVATE ${OPENSCENEGRAPH_INCLUDE_DIRS})
+    target_link_libraries(${program} PRIVATE ${OPENSCENEGRAPH_LIBRARIES})
+  endif()
+endfunction()
+
 # ov_find_packages(<var>)
 #   Lists the package folders of the current library folder: every folder that holds a Src/.
 #   A new package is a new folder, nothing more.

@@ -33,28 +33,8 @@ ov_link_programs(OpenGL::GLU OvScene_GraphicsPackage_Tests)
 # The registration benchmark measures attribute access by name against OpenSceneGraph's class
 # interface when Debian's libopenscenegraph-dev is installed; the peer links into the
 # benchmark program only.
-function(ov_graphics_benchmarks_link_osg)
-  if(TARGET OvScene_GraphicsPackage_Benchmarks)
-    find_package(OpenSceneGraph QUIET COMPONENTS osgDB)
-    if(OPENSCENEGRAPH_FOUND)
-      target_compile_definitions(OvScene_GraphicsPackage_Benchmarks PRIVATE OV_BENCHMARK_WITH_OSG)
-      target_include_directories(OvScene_GraphicsPackage_Benchmarks SYSTEM PRIVATE ${OPENSCENEGRAPH_INCLUDE_DIRS})
-      target_link_libraries(OvScene_GraphicsPackage_Benchmarks PRIVATE ${OPENSCENEGRAPH_LIBRARIES})
-    endif()
-  endif()
-endfunction()
-cmake_language(DEFER CALL ov_graphics_benchmarks_link_osg)
+ov_link_openscenegraph(OV_BENCHMARK_WITH_OSG OvScene_GraphicsPackage_Benchmarks COMPONENTS osgDB)
 
 # The projection tests set the matrices beside OpenSceneGraph's builders when Debian's
 # libopenscenegraph-dev is installed (they skip without it); only the test program links it.
-function(ov_graphics_tests_link_osg)
-  if(TARGET OvScene_GraphicsPackage_Tests)
-    find_package(OpenSceneGraph QUIET)
-    if(OPENSCENEGRAPH_FOUND)
-      target_compile_definitions(OvScene_GraphicsPackage_Tests PRIVATE OV_TEST_WITH_OSG)
-      target_include_directories(OvScene_GraphicsPackage_Tests SYSTEM PRIVATE ${OPENSCENEGRAPH_INCLUDE_DIRS})
-      target_link_libraries(OvScene_GraphicsPackage_Tests PRIVATE ${OPENSCENEGRAPH_LIBRARIES})
-    endif()
-  endif()
-endfunction()
-cmake_language(DEFER CALL ov_graphics_tests_link_osg)
+ov_link_openscenegraph(OV_TEST_WITH_OSG OvScene_GraphicsPackage_Tests)

@@ -12,14 +12,4 @@ ov_link_programs(${OV_FREEIMAGE_LIBRARY} OvScene_ResourcePackage_Tests OvScene_R
 # The coordinate-generator benchmark measures methods called by name against OpenSceneGraph's
 # class interface when Debian's libopenscenegraph-dev is installed; the peer links into the
 # benchmark program only.
-function(ov_resource_benchmarks_link_osg)
-  if(TARGET OvScene_ResourcePackage_Benchmarks)
-    find_package(OpenSceneGraph QUIET COMPONENTS osgDB)
-    if(OPENSCENEGRAPH_FOUND)
-      target_compile_definitions(OvScene_ResourcePackage_Benchmarks PRIVATE OV_BENCHMARK_WITH_OSG)
-      target_include_directories(OvScene_ResourcePackage_Benchmarks SYSTEM PRIVATE ${OPENSCENEGRAPH_INCLUDE_DIRS})
-      target_link_libraries(OvScene_ResourcePackage_Benchmarks PRIVATE ${OPENSCENEGRAPH_LIBRARIES})
-    endif()
-  endif()
-endfunction()
-cmake_language(DEFER CALL ov_resource_benchmarks_link_osg)
+ov_link_openscenegraph(OV_BENCHMARK_WITH_OSG OvScene_ResourcePackage_Benchmarks COMPONENTS osgDB)

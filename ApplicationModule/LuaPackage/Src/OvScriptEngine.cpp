@@ -17,6 +17,7 @@
 #include "ObjectPackage/OvSlot.h"
 #include "AnimationPackage/OvFunction.h"
 #include "ObjectPackage/OvType.h"
+#include "SystemPackage/OvLock.h"
 #include "SystemPackage/OvMainTaskManager.h"
 #include "SystemPackage/OvResource.h"
 #include "SystemPackage/OvResourceInformation.h"
@@ -30,6 +31,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <stack>
 
 using namespace OvApplication;
 using OvFoundation::OvField;
@@ -391,11 +393,35 @@ bool OvScriptEngine::executeChunktWithReturnValues(const std::string& chunk, std
 
 namespace {
 
+// The calling thread's directory stack as a script found it. A script may push or pop thread
+// directories without balancing them; its host gets its own stack back whatever the script
+// left, and never loses an entry to the script's pops.
+class OvThreadDirectories : private OvFoundation::OvResource
+{
+public:
+  typedef std::stack<OvFoundation::OvURL> OvStack;
+
+  static OvStack save(uint32_t threadId)
+  {
+    OvFoundation::OvLock lock(msThreadStackDirectoriesMutex);
+    const auto found = msThreadStackDirectories.find(threadId);
+    return found != msThreadStackDirectories.end() ? found->second : OvStack();
+  }
+  static void restore(uint32_t threadId, const OvStack& saved)
+  {
+    OvFoundation::OvLock lock(msThreadStackDirectoriesMutex);
+    if (saved.empty())
+      msThreadStackDirectories.erase(threadId);
+    else
+      msThreadStackDirectories[threadId] = saved;
+  }
+};
+
 // Makes the file's folder current (process and thread); false when the path names no
 // folder and file. `loadPath` is what to compile: the bare file name, which the folder now
 // current resolves, or the path itself when that folder is no directory (the working
 // directory then stays, and a file of the same name there must not run instead).
-bool enterScriptFolder(const std::string& path, std::string& loadPath)
+bool enterScriptFolder(const std::string& path, std::string& loadPath, OvThreadDirectories::OvStack& saved)
 {
   OvFoundation::OvResourceInformation information(OvFoundation::OvURL(path, OvFoundation::OvURL::eLocalPath));
   std::string directory;
@@ -405,13 +431,16 @@ bool enterScriptFolder(const std::string& path, std::string& loadPath)
   const OvFoundation::OvURL folder(directory, OvFoundation::OvURL::eLocalPath);
   loadPath = directory.empty() || OvFoundation::OvResource::existDirectory(folder) ? fileName : path;
   OvFoundation::OvResource::pushCurrentDirectory(folder);
-  OvFoundation::OvResource::pushThreadDirectory(OvFoundation::OvThread::getCurrentThreadID(), folder);
+  const uint32_t thread = OvFoundation::OvThread::getCurrentThreadID();
+  saved = OvThreadDirectories::save(thread);
+  OvFoundation::OvResource::pushThreadDirectory(thread, folder);
   return true;
 }
 
-void leaveScriptFolder()
+// Pops the script's folder: the thread's stack becomes the one the script was started on.
+void leaveScriptFolder(const OvThreadDirectories::OvStack& saved)
 {
-  OvFoundation::OvResource::popThreadDirectory(OvFoundation::OvThread::getCurrentThreadID());
+  OvThreadDirectories::restore(OvFoundation::OvThread::getCurrentThreadID(), saved);
   OvFoundation::OvResource::popCurrentDirectory();
 }
 
@@ -424,7 +453,8 @@ bool OvScriptEngine::executeScript(const std::string& path)
     return false;
   const int top = lua_gettop(L);
   std::string loadPath;
-  if (!enterScriptFolder(path, loadPath))
+  OvThreadDirectories::OvStack directories;
+  if (!enterScriptFolder(path, loadPath, directories))
     return false;
   bool result = false;
   if (loadFile(L, loadPath.c_str()) != LUA_OK) {
@@ -433,7 +463,7 @@ bool OvScriptEngine::executeScript(const std::string& path)
     result = executeFunctionOnTop();
   }
   lua_settop(L, top);
-  leaveScriptFolder();
+  leaveScriptFolder(directories);
   return result;
 }
 
@@ -445,7 +475,8 @@ std::vector<OvField> OvScriptEngine::executeScriptWithReturnValues(const std::st
     return results;
   const int top = lua_gettop(L);
   std::string loadPath;
-  if (!enterScriptFolder(path, loadPath))
+  OvThreadDirectories::OvStack directories;
+  if (!enterScriptFolder(path, loadPath, directories))
     return results;
   OvRun run(*this);
   if (loadFile(L, loadPath.c_str()) != LUA_OK) {
@@ -458,7 +489,7 @@ std::vector<OvField> OvScriptEngine::executeScriptWithReturnValues(const std::st
       results.push_back(binder.checkField(i));
   }
   lua_settop(L, top);
-  leaveScriptFolder();
+  leaveScriptFolder(directories);
   return results;
 }
 

@@ -217,6 +217,45 @@ TEST_F(OvScriptEngineTest, ScriptsSeeTheirFolderAsThreadDirectoryAndHandBackThei
   EXPECT_TRUE(messages().empty());
 }
 
+// A script that pushes or pops thread directories without balancing them does not change
+// the directory stack its host runs on: afterwards the host finds its own directory on top
+// again, and popping it gives the one before, with and without return values.
+TEST_F(OvScriptEngineTest, ScriptsLeaveTheThreadDirectoriesOfTheirHostAsTheyFoundThem)
+{
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  ASSERT_TRUE(QDir(folder.path()).mkdir("host"));
+  ASSERT_TRUE(QDir(folder.path()).mkdir("scripts"));
+  const OvFoundation::OvURL host((folder.path() + "/host/").toStdString(), OvFoundation::OvURL::eLocalPath);
+  const char* const bodies[] = {
+      "Resource.pushThreadDirectory(URL('/', URL.eLocalPath))",
+      "Resource.pushThreadDirectory(URL('/', URL.eLocalPath)) Resource.pushThreadDirectory()",
+      "Resource.popThreadDirectory()",
+      "Resource.popThreadDirectory() Resource.popThreadDirectory()",
+      "Resource.popThreadDirectory() Resource.pushThreadDirectory(URL('/', URL.eLocalPath))",
+      "Resource.pushThreadDirectory(URL('/', URL.eLocalPath)) error('failing after the push')",
+      "Resource.pushThreadDirectory(URL('/', URL.eLocalPath)) Resource.popThreadDirectory()",
+  };
+  const std::string before = OvFoundation::OvResource::getThreadDirectory().getLocalPath();
+  const std::string path = (folder.path() + "/scripts/unbalanced.lua").toStdString();
+  for (const char* body : bodies) {
+    writeFile(QString::fromStdString(path), body);
+    for (const bool withResults : {false, true}) {
+      SCOPED_TRACE(std::string(body) + (withResults ? " (with return values)" : ""));
+      OvFoundation::OvResource::pushThreadDirectory(host);
+      if (withResults)
+        engine().executeScriptWithReturnValues(path);
+      else
+        engine().executeScript(path);
+      EXPECT_EQ(host.getLocalPath(), OvFoundation::OvResource::getThreadDirectory().getLocalPath());
+      OvFoundation::OvResource::popThreadDirectory();
+      EXPECT_EQ(before, OvFoundation::OvResource::getThreadDirectory().getLocalPath());
+      EXPECT_TRUE(takeReports().empty());
+    }
+  }
+  messages().clear();
+}
+
 TEST_F(OvScriptEngineTest, MissingScriptGivesFalseAndTheCannotOpenText)
 {
   QTemporaryDir folder;

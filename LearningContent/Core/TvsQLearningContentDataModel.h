@@ -242,7 +242,8 @@ public:
       bool queued = false;
       bool discardLocalCopy = false;
       // Refused over a content the server holds, which is being read to compare it with the
-      // updates that got no answer: the refusal is told only if it is none of them.
+      // creation or the updates that got no answer: the refusal is told only if it is none of
+      // them.
       bool checkingServerCopy = false;
       // What was sent: what the server holds once the reply confirms it.
       QJsonObject sent;
@@ -547,6 +548,13 @@ private:
   template <class T>
   void serverCopyReceived(const QString& id, quint64 serial, const QUrl& putUrl, const QJsonDocument& refusal,
                           const QString& error, const QJsonDocument& copy, bool success);
+
+  // The server's copy of an element whose creation was refused as a conflict after a creation of
+  // it that got no answer: it tells whether the server holds this creation, the earlier one, or
+  // another element.
+  template <class T>
+  void createdCopyReceived(const QString& id, quint64 serial, const QUrl& postUrl, const QJsonDocument& refusal,
+                           const QString& error, const QJsonDocument& copy, bool success);
 
   // Whether the read whose reply is being handled left before a save of the element was
   // confirmed: its answer may be what the server held before that save.

@@ -481,7 +481,77 @@ void TvsQLearningContentDataModel::commitReplyReceived(const QString& id, quint6
         });
     return;
   }
+  // A creation refused because the server holds an element under this identifier, after a
+  // creation of it that got no answer: the server most likely stored that one. Its copy is read
+  // and compared before anything is told; the commit stays on its way.
+  if (post && status == cConflictStatus && mRequestBuilder && mNetworkRequestHandler &&
+      mNetworkRequestHandler->isInitialized() && current != store->commitsInFlight.end() && current->serial == serial &&
+      !current->checkingServerCopy && store->unansweredCreations.contains(id)) {
+    current->checkingServerCopy = true;
+    const QUrl copyUrl = mRequestBuilder->buildRequestUrl(dataTypeOf<T>(), TvsOpenApiRequestBuilder::GetOne, id);
+    mNetworkRequestHandler->sendGetRequest(
+        copyUrl, this, [this, id, serial, url, document, error](const QUrl&, const QJsonDocument& copy, bool read) {
+          createdCopyReceived<T>(id, serial, url, document, error, copy, read);
+        });
+    return;
+  }
   handleCommitReply<T>(id, serial, post, url, document, success, status, error);
+}
+
+template <class T>
+void TvsQLearningContentDataModel::createdCopyReceived(const QString& id, quint64 serial, const QUrl& postUrl,
+                                                       const QJsonDocument& refusal, const QString& error,
+                                                       const QJsonDocument& copy, bool success)
+{
+  ElementStore<T>* store = getStore<T>();
+  auto current = store->commitsInFlight.find(id);
+  // Removed (and perhaps loaded again) meanwhile: nothing is left to send or to tell.
+  if (current == store->commitsInFlight.end() || current->serial != serial)
+    return;
+  // Compared by content: the server keeps a creation as it was sent.
+  const QJsonObject held = copy.object();
+  const bool read = success && TvsQDataElement::retrieveIdentifier(held) == id;
+  const auto withIdentifier = [&id](QJsonObject object) {
+    object.insert(QStringLiteral("_id"), id);
+    return object;
+  };
+  T* base = store->getBaseElement(id);
+  if (read && base && withIdentifier(current->sent) == held) {
+    // The server holds just what this creation sent: the save is done, as its answer would have
+    // told had it not been refused only for being sent twice.
+    handleCommitReply<T>(id, serial, true, postUrl, copy, true, cConflictStatus, QString());
+    return;
+  }
+  const auto unanswered = store->unansweredCreations.constFind(id);
+  const bool earlierCreation =
+      unanswered != store->unansweredCreations.constEnd() && withIdentifier(*unanswered) == held;
+  if (read && base && earlierCreation && mNetworkRequestHandler && mNetworkRequestHandler->isInitialized()) {
+    // The server holds what the earlier creation sent: the element is stored, and this save,
+    // made since, goes as an update over that content. The server still refuses it if another
+    // program changes the element meanwhile.
+    const typename ElementStore<T>::CommitInFlight flight = *current;
+    store->commitsInFlight.erase(current);
+    store->unansweredCreations.remove(id);
+    store->assumedCreations.remove(id);
+    base->setCommited(true);
+    store->readTags.insert(id, contentTag(held));
+    if (base->getData() != held)
+      store->serverStates.insert(id, held);
+    sendCommit(store, base);
+    auto resent = store->commitsInFlight.find(id);
+    if (resent != store->commitsInFlight.end()) {
+      resent->queued = flight.queued;
+      resent->discardLocalCopy = flight.discardLocalCopy;
+    }
+    return;
+  }
+  // Another content: none of the program's creations, so another element (or the element as
+  // another program changed it since, no longer the author's to replace). It is not replaced.
+  if (read)
+    store->unansweredCreations.remove(id);
+  // None could be read: the refusal is told as the server gave it, most likely over the
+  // earlier creation.
+  handleCommitReply<T>(id, serial, true, postUrl, refusal, false, cConflictStatus, error);
 }
 
 template <class T>

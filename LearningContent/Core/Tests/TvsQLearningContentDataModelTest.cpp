@@ -1244,52 +1244,78 @@ TEST_F(TvsQLearningContentDataModelTest, ACreationAnsweredForAnotherElementIsNot
 }
 
 // A creation whose reply was lost (the connection broke, the transfer timed out) may have been
-// stored all the same: posting it again is then refused as a conflict, every time. The server
-// holds the element itself under that identifier, so the next commit updates it.
+// stored all the same: posting it again is then refused as a conflict, every time. The server's
+// copy tells: it holds the element itself, so the change made since goes as an update within the
+// same save. When the copy cannot be read the conflict is told, and the next save updates it.
 TEST_F(TvsQLearningContentDataModelTest, ACreationTheServerHoldsAlreadyIsUpdatedNext)
 {
   auto* store = mModel->getStore<TvsQSmartLearningAtom>();
-  TvsQSmartLearningAtom* copy = mModel->createNewElement<TvsQSmartLearningAtom>();
-  ASSERT_NE(copy, nullptr);
-  const QString id = copy->getIdentifier();
-  copy->setName("Adding fractions");
-  // The first creation gets no answer (its connection is dropped), yet the server stored it.
-  QTcpServer dropping;
-  int dropped = 0;
-  ASSERT_TRUE(dropEveryRequest(dropping, dropped));
-  mBuilder.setServerUrl(QStringLiteral("http://127.0.0.1:%1/sla").arg(dropping.serverPort()), DT_SMART_LEARNING_ATOM);
-  mModel->commit<TvsQSmartLearningAtom>(id, false);
-  ASSERT_TRUE(waitForSignal("smartLearningAtomCommited"));
-  EXPECT_FALSE(mEvents[0].success);
-  EXPECT_GE(dropped, 1);
-  mServer.setElement(Server::SmartLearningAtoms, store->getBaseElement(id)->getData());
-  configure(mBuilder);
-  mEvents.clear();
-  store->getLocalCopy(id)->setDescription("Written since");
+  struct Case
+  {
+    const char* name;
+    bool copyRead;
+  };
+  for (const Case& c : {Case{"the server's copy is read", true}, Case{"the server's copy cannot be read", false}}) {
+    SCOPED_TRACE(c.name);
+    mEvents.clear();
+    mServer.clearRequests();
+    TvsQSmartLearningAtom* copy = mModel->createNewElement<TvsQSmartLearningAtom>();
+    ASSERT_NE(copy, nullptr);
+    const QString id = copy->getIdentifier();
+    copy->setName("Adding fractions");
+    // The first creation gets no answer (its connection is dropped), yet the server stored it.
+    {
+      QTcpServer dropping;
+      int dropped = 0;
+      ASSERT_TRUE(dropEveryRequest(dropping, dropped));
+      mBuilder.setServerUrl(QStringLiteral("http://127.0.0.1:%1/sla").arg(dropping.serverPort()),
+                            DT_SMART_LEARNING_ATOM);
+      mModel->commit<TvsQSmartLearningAtom>(id, false);
+      ASSERT_TRUE(waitForSignal("smartLearningAtomCommited"));
+      EXPECT_FALSE(mEvents[0].success);
+      EXPECT_GE(dropped, 1);
+    }
+    mServer.setElement(Server::SmartLearningAtoms, store->getBaseElement(id)->getData());
+    configure(mBuilder);
+    mEvents.clear();
+    store->getLocalCopy(id)->setDescription("Written since");
+    if (!c.copyRead)
+      mServer.failNext("GET", 500, R"({"error": "database down"})", "/sla");
 
-  mModel->commit<TvsQSmartLearningAtom>(id, false);
-  ASSERT_TRUE(waitForSignal("smartLearningAtomCommited"));
-  EXPECT_FALSE(mEvents[0].success);
-  EXPECT_EQ(mEvents[0].error, "HTTP 409 Conflict: the server already holds it, most likely from an earlier save "
-                              "that got no answer; saving again updates it");
-  EXPECT_TRUE(mModel->hasLocalChanges<TvsQSmartLearningAtom>(id));
-
-  mModel->commit<TvsQSmartLearningAtom>(id, false);
-  ASSERT_TRUE(waitForSignal("smartLearningAtomCommited", 2));
-  EXPECT_TRUE(mEvents.last().success);
-  ASSERT_EQ(mServer.requestCount(), 2);
-  EXPECT_EQ(mServer.requests()[0].method, "POST");
-  EXPECT_EQ(mServer.requests()[1].method, "PUT");
-  EXPECT_EQ(mServer.requests()[1].path, "/sla/putSLA");
-  EXPECT_TRUE(store->getBaseElement(id)->isCommited());
-  EXPECT_EQ(mServer.element(Server::SmartLearningAtoms, id).value("SLA_DESCR").toString(), "Written since");
-  EXPECT_FALSE(mModel->hasLocalChanges<TvsQSmartLearningAtom>(id));
+    mModel->commit<TvsQSmartLearningAtom>(id, false);
+    ASSERT_TRUE(waitForSignal("smartLearningAtomCommited"));
+    EXPECT_FALSE(waitUntil([&] { return count("smartLearningAtomCommited") > 1; }, 300));
+    ASSERT_GE(mServer.requestCount(), 2);
+    EXPECT_EQ(mServer.requests()[0].method, "POST");
+    EXPECT_EQ(mServer.requests()[1].method, "GET");
+    EXPECT_EQ(mServer.requests()[1].path, "/sla/getSLA");
+    if (c.copyRead) {
+      EXPECT_TRUE(mEvents[0].success) << mEvents[0].error.toStdString();
+      ASSERT_EQ(mServer.requestCount(), 3);
+    } else {
+      EXPECT_FALSE(mEvents[0].success);
+      EXPECT_EQ(mEvents[0].error, "HTTP 409 Conflict: the server already holds it, most likely from an earlier save "
+                                  "that got no answer; saving again updates it");
+      EXPECT_TRUE(mModel->hasLocalChanges<TvsQSmartLearningAtom>(id));
+      ASSERT_EQ(mServer.requestCount(), 2);
+      mModel->commit<TvsQSmartLearningAtom>(id, false);
+      ASSERT_TRUE(waitForSignal("smartLearningAtomCommited", 2));
+      EXPECT_TRUE(mEvents.last().success);
+      ASSERT_EQ(mServer.requestCount(), 3);
+    }
+    EXPECT_EQ(mServer.requests()[2].method, "PUT");
+    EXPECT_EQ(mServer.requests()[2].path, "/sla/putSLA");
+    EXPECT_TRUE(store->getBaseElement(id)->isCommited());
+    EXPECT_EQ(mServer.element(Server::SmartLearningAtoms, id).value("SLA_DESCR").toString(), "Written since");
+    EXPECT_FALSE(mModel->hasLocalChanges<TvsQSmartLearningAtom>(id));
+  }
 }
 
 // A creation answered with success whose body is no element (a server that answers 201 with
 // nothing, a text or another JSON form) cannot be confirmed, yet the server says it stored the
-// element. Posting it again is then refused as a conflict: the next commit updates it instead,
-// so that the author's changes reach the server rather than being refused at every save.
+// element. Posting it again is then refused as a conflict: the server's copy shows the element
+// stored, and the same save updates it, so that the author's changes reach the server rather
+// than being refused at every save.
 TEST_F(TvsQLearningContentDataModelTest, ACreationAnsweredWithoutTheElementIsUpdatedNext)
 {
   auto* store = mModel->getStore<TvsQSmartLearningAtom>();
@@ -1325,15 +1351,12 @@ TEST_F(TvsQLearningContentDataModelTest, ACreationAnsweredWithoutTheElementIsUpd
     store->getLocalCopy(id)->setDescription("Written since");
     mModel->commit<TvsQSmartLearningAtom>(id, false);
     ASSERT_TRUE(waitForSignal("smartLearningAtomCommited", 2));
-    EXPECT_FALSE(mEvents.last().success);
-    EXPECT_EQ(mEvents.last().error, "HTTP 409 Conflict: the server already holds it, most likely from an earlier "
-                                    "save that got no answer; saving again updates it");
-
-    mModel->commit<TvsQSmartLearningAtom>(id, false);
-    ASSERT_TRUE(waitForSignal("smartLearningAtomCommited", 3));
-    EXPECT_TRUE(mEvents.last().success);
-    ASSERT_EQ(mServer.requestCount(), 3);
-    EXPECT_EQ(mServer.requests()[2].method, "PUT");
+    EXPECT_FALSE(waitUntil([&] { return count("smartLearningAtomCommited") > 2; }, 300));
+    EXPECT_TRUE(mEvents.last().success) << mEvents.last().error.toStdString();
+    ASSERT_EQ(mServer.requestCount(), 4);
+    EXPECT_EQ(mServer.requests()[1].method, "POST");
+    EXPECT_EQ(mServer.requests()[2].method, "GET");
+    EXPECT_EQ(mServer.requests()[3].method, "PUT");
     EXPECT_EQ(mServer.element(Server::SmartLearningAtoms, id).value("SLA_DESCR").toString(), "Written since");
     EXPECT_FALSE(mModel->hasLocalChanges<TvsQSmartLearningAtom>(id));
     EXPECT_TRUE(store->getBaseElement(id)->isCommited());
@@ -1481,12 +1504,12 @@ protected:
   QStringList mReadAtoms;
 };
 
-// After a creation that got no answer, a conflict on the next creation makes the model update
-// the element over what that creation sent. The server may hold the element itself (the update
-// goes through), or another element that someone else stored under the identifier: then that
+// After a creation that got no answer, a conflict on the next creation makes the model read what
+// the server holds. The server may hold the element itself (the save goes through as an update
+// over it), or another element that someone else stored under the identifier: then that
 // element is never replaced, however often the author saves. An update refused because another
 // program changed an element read from the server keeps its own course: saving again replaces.
-TEST_F(TvsDataModelOverContentServerTest, AnUpdateRefusedOverAnUnansweredCreationNeverReplacesAnotherElement)
+TEST_F(TvsDataModelOverContentServerTest, ASaveAfterAnUnansweredCreationNeverReplacesAnotherElement)
 {
   enum Held
   {
@@ -1510,19 +1533,15 @@ TEST_F(TvsDataModelOverContentServerTest, AnUpdateRefusedOverAnUnansweredCreatio
   const QString refusedForAnother = QStringLiteral(
       ": the server holds another element under this identifier, which is not replaced; the changes stay unsaved");
   const QString conflict = QStringLiteral("HTTP 409 Conflict");
-  // The first refusal cannot tell the two apart: it tells the likelier.
-  const QString heldAlready = conflict + QStringLiteral(": the server already holds it, most likely from an earlier "
-                                                        "save that got no answer; saving again updates it");
   const QString preconditionFailed = QStringLiteral("HTTP 412 Precondition Failed");
   const QList<Case> cases = {
       {"the server holds what the unanswered creation sent",
        WhatTheCreationSent,
-       {{"Second", false, heldAlready}, {nullptr, true, ""}},
+       {{"Second", true, ""}, {"Third", true, ""}},
        true},
       {"the server holds another element under the identifier",
        AnotherElement,
-       {{"Second", false, heldAlready},
-        {nullptr, false, preconditionFailed + refusedForAnother},
+       {{"Second", false, conflict + refusedForAnother},
         {nullptr, false, conflict + refusedForAnother},
         {"Third", false, conflict + refusedForAnother}},
        false},
@@ -1592,6 +1611,105 @@ TEST_F(TvsDataModelOverContentServerTest, AnUpdateRefusedOverAnUnansweredCreatio
       EXPECT_EQ(stored, held);
     }
     EXPECT_EQ(store->getBaseElement(id)->isCommited(), c.authorsContentStored);
+  }
+}
+
+// A creation that got no answer although the server stored it: the next save is refused as a
+// conflict, for the server holds the element already. That save is told once, as what it is:
+// saved when the server holds just what it sent, or what the earlier creation sent (then the
+// change made since goes as an update); refused when the server holds another content, which is
+// never replaced.
+TEST_F(TvsDataModelOverContentServerTest, ASaveTheServerHeldAfterAnUnansweredCreationIsToldOnceAsSaved)
+{
+  enum Held
+  {
+    WhatTheCreationSent,
+    AnotherElement,
+    TheCreationChangedByAnother
+  };
+  struct Case
+  {
+    const char* name;
+    Held held;
+    const char* changeSince; // set in the local copy before the next save, unless null
+    bool saved;
+  };
+  const QList<Case> cases = {
+      {"saved again unchanged", WhatTheCreationSent, nullptr, true},
+      {"saved again with a change made since", WhatTheCreationSent, "Written since", true},
+      {"another element under the identifier", AnotherElement, nullptr, false},
+      {"another element, and a change made since", AnotherElement, "Written since", false},
+      {"the creation, changed since by another program", TheCreationChangedByAnother, "Written since", false},
+  };
+  const QString refusedForAnother = QStringLiteral(
+      "HTTP 409 Conflict: the server holds another element under this identifier, which is not replaced; the changes "
+      "stay unsaved");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    makeModel();
+    auto* store = mModel->getStore<TvsQSmartLearningAtom>();
+    TvsQSmartLearningAtom* copy = mModel->createNewElement<TvsQSmartLearningAtom>();
+    ASSERT_NE(copy, nullptr);
+    const QString id = copy->getIdentifier();
+    copy->setName(QStringLiteral("Adding fractions"));
+    copy->setDescription(QStringLiteral("First"));
+    {
+      // The creation gets no answer: its connection is dropped once the request is in.
+      QTcpServer dropping;
+      int dropped = 0;
+      ASSERT_TRUE(dropEveryRequest(dropping, dropped));
+      mBuilder.setServerUrl(QStringLiteral("http://127.0.0.1:%1/sla").arg(dropping.serverPort()),
+                            DT_SMART_LEARNING_ATOM);
+      ASSERT_TRUE(commit(id));
+      EXPECT_FALSE(mCommits.last().success);
+      EXPECT_GE(dropped, 1);
+      pointAtServer();
+    }
+    // What the server holds under the identifier: the creation as it was sent (the server stored
+    // it before the connection dropped), or another content.
+    QJsonObject held = store->getBaseElement(id)->getData();
+    if (c.held == AnotherElement)
+      held = QJsonObject{{"_id", id}, {"SLA_NAME", QStringLiteral("Someone else's atom")}};
+    if (c.held == TheCreationChangedByAnother)
+      held.insert("SLA_DESCR", QStringLiteral("Written by another program"));
+    ASSERT_TRUE(storeAsAnotherProgram(held, false));
+    if (c.changeSince)
+      store->getLocalCopy(id)->setDescription(QString::fromUtf8(c.changeSince));
+    const QJsonObject authors = store->getLocalCopy(id)->getData();
+    mCommits.clear();
+
+    mModel->commit<TvsQSmartLearningAtom>(id, false);
+    ASSERT_TRUE(waitUntil([&] { return !mCommits.isEmpty(); }));
+    // Told once: no later word takes it back or tells it again.
+    EXPECT_FALSE(waitUntil([&] { return mCommits.size() > 1 || store->isCommitInFlight(id); }, 300));
+    ASSERT_EQ(mCommits.size(), 1);
+    EXPECT_EQ(mCommits[0].success, c.saved) << mCommits[0].error.toStdString();
+    EXPECT_EQ(mCommits[0].error.toStdString(), (c.saved ? QString() : refusedForAnother).toStdString());
+    EXPECT_EQ(store->getBaseElement(id)->isCommited(), c.saved);
+    EXPECT_EQ(mModel->hasLocalChanges<TvsQSmartLearningAtom>(id), !c.saved);
+    EXPECT_EQ(store->getLocalCopy(id)->getData(), authors);
+    EXPECT_EQ(mStore->getElement(TvsContentStore::eSmartLearningAtoms, id), c.saved ? authors : held);
+    EXPECT_TRUE(mReadFailures.isEmpty()) << mReadFailures.join('\n').toStdString();
+
+    if (c.saved) {
+      // Its next update goes over what the server holds now: another program's change made
+      // since is not replaced.
+      QJsonObject changed = authors;
+      changed.insert("SLA_DESCR", QStringLiteral("Written by another program"));
+      ASSERT_TRUE(storeAsAnotherProgram(changed, true));
+      store->getLocalCopy(id)->setDescription(QStringLiteral("Written by the author"));
+      ASSERT_TRUE(commit(id));
+      EXPECT_FALSE(mCommits.last().success);
+      EXPECT_TRUE(mCommits.last().error.startsWith("HTTP 412 Precondition Failed: another program changed it"))
+          << mCommits.last().error.toStdString();
+      EXPECT_EQ(mStore->getElement(TvsContentStore::eSmartLearningAtoms, id), changed);
+    } else {
+      // Saving again keeps refusing the creation, and never replaces what the server holds.
+      ASSERT_TRUE(commit(id));
+      EXPECT_EQ(mCommits.last().error.toStdString(), refusedForAnother.toStdString());
+      EXPECT_FALSE(store->getBaseElement(id)->isCommited());
+      EXPECT_EQ(mStore->getElement(TvsContentStore::eSmartLearningAtoms, id), held);
+    }
   }
 }
 

@@ -808,4 +808,107 @@ TEST_F(TvsQCWBSaveEverythingTest, AWindowCloseWaitingForASaveSaysSoUntilTheWaitE
   mHandler.setTransferTimeout(TvsQNetworkRequestHandler::cDefaultTransferTimeoutMs);
 }
 
+// Passes every request on to the content server, and drops the connection once the server
+// answers: the server has stored what it was sent, and the sender never learns it.
+class AnswerDroppingRelay
+{
+public:
+  explicit AnswerDroppingRelay(const QUrl& target)
+    : mTarget(target)
+  {
+    QObject::connect(&mServer, &QTcpServer::newConnection, [this]() {
+      while (QTcpSocket* client = mServer.nextPendingConnection()) {
+        auto* server = new QTcpSocket(client);
+        QObject::connect(client, &QTcpSocket::readyRead, server,
+                         [client, server]() { server->write(client->readAll()); });
+        QObject::connect(server, &QTcpSocket::readyRead, client, [this, client, server]() {
+          server->readAll();
+          ++mDropped;
+          client->abort();
+          client->deleteLater();
+        });
+        QObject::connect(client, &QTcpSocket::disconnected, client, &QObject::deleteLater);
+        server->connectToHost(QHostAddress::LocalHost, quint16(mTarget.port()));
+        server->waitForConnected(5000);
+        server->write(client->readAll());
+      }
+    });
+  }
+  AnswerDroppingRelay(const AnswerDroppingRelay&) = delete;
+  AnswerDroppingRelay& operator=(const AnswerDroppingRelay&) = delete;
+
+  bool listen() { return mServer.listen(QHostAddress::LocalHost); }
+  // The target's address with the relay's port.
+  QString url() const
+  {
+    QUrl url = mTarget;
+    url.setPort(mServer.serverPort());
+    return url.toString();
+  }
+  // How many answers of the server were dropped.
+  int dropped() const { return mDropped; }
+
+private:
+  QUrl mTarget;
+  QTcpServer mServer;
+  int mDropped = 0;
+};
+
+// A new activity whose save the server stored, the answer lost on the way: the next Save
+// Everything is told as what it is, saved on the server, once, whether the author changed the
+// activity since or not; its tab is left without the unsaved mark and the server holds the
+// activity as the author left it.
+TEST_F(TvsQCWBSaveEverythingTest, ASaveTheServerStoredWithoutAnswerIsToldSavedByTheNextSaveEverything)
+{
+  const struct
+  {
+    const char* name;
+    const char* renamedSince; // the activity's name before the second save, unless null
+  } cases[] = {{"saved again unchanged", nullptr}, {"renamed before saving again", "Renamed since"}};
+  const QString actionsUrl = mServer.serverUrl(TvsTestContentServer::LearningActions);
+  QTabWidget* tabs = mWidget->getTabWidget();
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    mWidget->contentEditionRequestedSlot(DT_LEARNING_ACTION, QString());
+    auto* editor = qobject_cast<TvsQContentEditorWidgetInterface*>(tabs->currentWidget());
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return editor->findChild<TvsQEditableLabelWidget*>() != nullptr; }));
+    const QString id = editor->getContentId();
+    QString name = QStringLiteral("New activity, %1").arg(QLatin1String(row.name));
+    ASSERT_TRUE(rename(editor, name));
+
+    {
+      AnswerDroppingRelay relay{QUrl(actionsUrl)};
+      ASSERT_TRUE(relay.listen());
+      mBuilder.setServerUrl(relay.url(), DT_LEARNING_ACTION);
+      closeNotice();
+      pressSaveEverything();
+      ASSERT_TRUE(waitUntil([&] { return noticeText().contains(QStringLiteral("not saved")); }, 10000));
+      EXPECT_GE(relay.dropped(), 1);
+      mBuilder.setServerUrl(actionsUrl, DT_LEARNING_ACTION);
+    }
+    ASSERT_TRUE(mServer.hasElement(TvsTestContentServer::LearningActions, id));
+    EXPECT_TRUE(mModel->hasLocalChanges<TvsQLearningAction>(id));
+    if (row.renamedSince) {
+      name = QString::fromUtf8(row.renamedSince);
+      ASSERT_TRUE(rename(editor, name));
+    }
+
+    closeNotice();
+    pressSaveEverything();
+    ASSERT_TRUE(waitUntil([&] { return !noticeText().isEmpty(); }, 10000));
+    EXPECT_EQ(noticeText().toStdString(), "Save Everything: 1 element sent, saved on server.");
+    // Nothing tells otherwise afterwards.
+    QTest::qWait(300);
+    EXPECT_EQ(noticeText().toStdString(), "Save Everything: 1 element sent, saved on server.");
+    EXPECT_FALSE(mModel->hasLocalChanges<TvsQLearningAction>(id));
+    EXPECT_FALSE(editor->hasUnsavedChanges());
+    EXPECT_FALSE(tabs->tabText(tabs->indexOf(editor)).endsWith(TvsQCWBMainWidget::cUnsavedMark))
+        << tabs->tabText(tabs->indexOf(editor)).toStdString();
+    EXPECT_EQ(mServer.element(TvsTestContentServer::LearningActions, id).value("name").toString().toStdString(),
+              name.toStdString());
+    closeNotice();
+  }
+}
+
 } // namespace TvsQCWBCloseOnceSavedTests

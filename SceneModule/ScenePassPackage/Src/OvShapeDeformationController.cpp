@@ -13,6 +13,7 @@
 #include "StreamPackage/OvStream.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace OvScene {
 
@@ -162,8 +163,9 @@ bool OvShapeDeformationController::setTimeRange(const OvFoundation::OvVec2<float
 {
   if (mPositionEvaluator == nullptr || mPositionEvaluator->getNbKeyFrames() < 2)
     return false;
-  // Written so that a component that is not a number fails.
-  if (!(range.x >= 0.0f && range.y > 0.0f && range.y > range.x))
+  // Written so that a component that is not a number fails. An end without a finite value
+  // has no place for the last key.
+  if (!(range.x >= 0.0f && range.y > 0.0f && range.y > range.x) || !std::isfinite(range.y))
     return false;
   const OvFoundation::OvVec2<float> current = getTimeRange();
   const float length = current.y - current.x;
@@ -173,6 +175,10 @@ bool OvShapeDeformationController::setTimeRange(const OvFoundation::OvVec2<float
   // Each key's distance from the first is scaled, so that the keys span the range asked for
   // wherever they started.
   const float scale = (range.y - range.x) / length;
+  // A scale that overflows would turn the first key into no number and the others into
+  // infinities; one that underflows to 0 would put every key at one time for good.
+  if (!(scale > 0.0f) || !std::isfinite(scale))
+    return false;
   for (OvEvaluator* evaluator : {mPositionEvaluator, mNormalEvaluator}) {
     if (evaluator == nullptr)
       continue;

@@ -105,6 +105,9 @@ const std::vector<OvRangeCase> gRangeCases = {
     {"NaNIsRefused", {0, 1, 2}, {std::nanf(""), 3}, false, {0, 1, 2}},
     {"OneKeyIsRefused", {1}, {0, 10}, false, {1}},
     {"KeysOfOneTimeAreRefused", {2, 2, 2}, {0, 10}, false, {2, 2, 2}},
+    {"AnEndWithoutFiniteValueIsRefused", {0, 1, 2}, {0, INFINITY}, false, {0, 1, 2}},
+    {"AScaleThatOverflowsIsRefused", {0, 1e-30f}, {0, 3e38f}, false, {0, 1e-30f}},
+    {"AScaleThatVanishesIsRefused", {0, 1e30f}, {0, 1e-30f}, false, {0, 1e30f}},
 };
 
 class OvDeformationRangeTest : public ::testing::TestWithParam<OvRangeCase>

@@ -223,4 +223,52 @@ TEST_F(OvVolumeDecalFrameTest, PaintsThePictureAFlatDecalOfTheSameParametersPain
   EXPECT_EQ(mReports.take(), std::vector<std::string>());
 }
 
+// What the decal switches on for itself, the clip planes at its box faces and the line mode of its
+// outline, ends with it: a green quad right of the box in the translucent unit and a yellow one
+// left of it in the opaque unit, both within the box's depth and in front of the receiver, draw
+// whole and filled, in the frame of the decal and in the next one, and the device reports no
+// error.
+TEST_F(OvVolumeDecalFrameTest, WhatDrawsBesideTheDecalIsNeitherClippedNorOutlined)
+{
+  const std::array<int, 4> green{0, 255, 0, 255};
+  const std::array<int, 4> yellow{255, 255, 0, 255};
+  const auto quad = [&](float x0, float x1, const OvGraphics::Testing::OvPixel& colour, const char* unit) {
+    OvShapeNode* shape = OvShapeNode::create();
+    OvGraphics::OvGeometry* geometry = OvGraphics::OvGeometry::create();
+    geometry->insertPrimitive(OvGraphics::Testing::makeQuad(x0, x1, -1.5f, 1.5f, colour, 0.2f), ~0u);
+    shape->setGeometry(geometry);
+    shape->setSortingUnitName(unit);
+    EXPECT_TRUE(mScene->insertChild(shape, ~0u));
+  };
+  quad(0.9f, 2.5f, {0, 255, 0, 255}, "DefaultTranslucentUnit");
+  quad(-2.5f, -0.9f, {255, 255, 0, 255}, "DefaultOpaqueUnit");
+  struct Case
+  {
+    const char* name;
+    OvFoundation::OvActivationState clipping;
+    bool outline;
+  };
+  const Case cases[] = {{"clipped", OvFoundation::eEnabled, false},
+                        {"clipped with its outline", OvFoundation::eEnabled, true},
+                        {"unclipped with its outline", OvFoundation::eDisabled, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    mDecal->setClipActivationState(c.clipping);
+    mDecal->setShowBound(c.outline);
+    for (const bool decalShown : {true, false}) {
+      SCOPED_TRACE(decalShown ? "frame of the decal" : "next frame");
+      mDecal->setEnabled(decalShown);
+      mCanvas->render();
+      mCanvas->render();
+      EXPECT_EQ(pixel(1), decalShown ? cRed : cBackground) << "the decal is filled inside its box";
+      for (const int dx : {6, 8, 12})
+        EXPECT_EQ(pixel(dx), green) << dx;
+      for (const int dx : {-6, -8, -12})
+        EXPECT_EQ(pixel(dx), yellow) << dx;
+      EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    }
+  }
+  EXPECT_EQ(mReports.take(), std::vector<std::string>());
+}
+
 } // namespace OvVolumeDecalFrameTestCases

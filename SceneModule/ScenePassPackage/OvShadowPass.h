@@ -6,6 +6,7 @@
 #include "MathPackage/OvMat4.h"
 
 #include <cstdint>
+#include <string>
 
 namespace OvGraphics {
 class OvGraphicsDevice;
@@ -21,7 +22,7 @@ class OvNodeInterface;
 // it to its scene node's passes. Without a root node of its own, the pass draws the light's
 // scene.
 //
-// The light node is pointed at, neither owned nor counted. Near, far and the z offset are
+// The light node is pointed at, neither owned nor counted; its end unbinds the pass. Near, far and the z offset are
 // kept in single precision. Rendering thread only.
 class OV_SCENE_API OvShadowPass : public OvScenePass
 {
@@ -66,7 +67,8 @@ public:
   void setShimmeringEdgesReduction(bool reduction) { mShimmeringEdgesReduction = reduction; }
   const OvLightNode* getLightNode() const { return mLightNode; }
   OvLightNode* editLightNode() const { return mLightNode; }
-  void setLightNode(OvLightNode* lightNode) { mLightNode = lightNode; }
+  // Binds the pass to the light, or to none; a light that ends leaves the pass without light.
+  void setLightNode(OvLightNode* lightNode);
 
   const OvFoundation::OvMat4<double>& getShadowCasterMatrix() const { return mShadowCasterMatrix; }
   const OvFoundation::OvMat4<double>& getShadowReceiverMatrix() const { return mShadowReceiverMatrix; }
@@ -127,6 +129,9 @@ protected:
 private:
   OvShadowPass(const OvShadowPass&) = delete;
 
+  // Forgets the light when it ends: the pass may live on in a group or a view of its own.
+  void lightModified(const OvFoundation::OvObject* object, OvFoundation::OvObjectModificationType type,
+                     const std::string& name, unsigned index);
   // Depth comparison (less or equal) and a white border on the render frame buffer's depth
   // texture, when it has one.
   void prepareDepthTexture(OvGraphics::OvGraphicsPassRendererContext& context);

@@ -23,6 +23,7 @@
 
 #include "MathPackage/OvBox.h"
 #include "MathPackage/OvFrustum.h"
+#include "ObjectPackage/OvSlot.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,6 +31,9 @@
 namespace OvScene {
 
 namespace {
+typedef OvFoundation::OvSlot4<OvShadowPass, const OvFoundation::OvObject*, OvFoundation::OvObjectModificationType,
+                              const std::string&, unsigned>
+    OvShadowPassLightSlot;
 
 // Colour writes forced off on a device for the life of the guard.
 class OvColorWritesOff
@@ -74,6 +78,26 @@ OvShadowPass::~OvShadowPass()
 {
   if (mLightNode != nullptr)
     mLightNode->editShadowParameter().setFrameBuffer(nullptr);
+  setLightNode(nullptr);
+}
+
+void OvShadowPass::setLightNode(OvLightNode* lightNode)
+{
+  if (lightNode == mLightNode)
+    return;
+  if (mLightNode != nullptr)
+    mLightNode->editModifiedSignal().disconnect(OvShadowPassLightSlot(this, &OvShadowPass::lightModified));
+  mLightNode = lightNode;
+  if (lightNode != nullptr)
+    lightNode->editModifiedSignal().connect(OvShadowPassLightSlot(this, &OvShadowPass::lightModified));
+}
+
+void OvShadowPass::lightModified(const OvFoundation::OvObject* object, OvFoundation::OvObjectModificationType type,
+                                 const std::string&, unsigned)
+{
+  // The light is inside its destructor: its signals and its shadow parameter are not touched.
+  if (type == OvFoundation::eObjectDestroyed && object == mLightNode)
+    mLightNode = nullptr;
 }
 
 OvShadowPass* OvShadowPass::createShadowPass(const OvNodeInterface* node)
@@ -90,7 +114,7 @@ OvShadowPass* OvShadowPass::createShadowPass(const OvNodeInterface* node,
   OvShadowPass* pass = create(OvGraphics::OvPipeSharingPolicy(0), OvGraphics::OvPipeSharingPolicy(0));
   pass->configurePass(parameters);
   if (const OvLightNode* light = dynamic_cast<const OvLightNode*>(node)) {
-    pass->mLightNode = const_cast<OvLightNode*>(light);
+    pass->setLightNode(const_cast<OvLightNode*>(light));
     pass->setRootNode(nullptr);
   }
   return pass;
@@ -106,7 +130,7 @@ OvGraphics::OvGraphicsObject* OvShadowPass::clone() const
 OvShadowPass& OvShadowPass::operator=(const OvShadowPass& other)
 {
   OvScenePass::operator=(other);
-  mLightNode = other.mLightNode;
+  setLightNode(other.mLightNode);
   return *this;
 }
 

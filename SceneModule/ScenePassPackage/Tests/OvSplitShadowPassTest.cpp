@@ -1,6 +1,7 @@
 #include "ScenePassPackage/OvLightNode.h"
 #include "ScenePassPackage/OvShadowPass.h"
 #include "ScenePassPackage/OvSplitShadowPass.h"
+#include "ScenePassPackage/OvSunLightNode.h"
 
 #include "GraphicsObjectPackage/OvPixelFormat.h"
 #include "GraphicsPackage/OvProgramLabelState.h"
@@ -79,6 +80,40 @@ TEST(OvSplitShadowPassTest, HoldsTwoShadowPassesMadeFromOneRecord)
   }
   other->destroy();
   light->destroy();
+}
+
+// The shadow passes of a split pass are the group's, not the light's: a light that ends while
+// they live leaves them without light (they render nothing for it), and a later end of the
+// group reaches nothing of the ended light. A sun light node follows the same road.
+TEST(OvSplitShadowPassTest, PassesThatOutliveTheirLightAreLeftWithoutIt)
+{
+  const struct
+  {
+    const char* name;
+    OvScene::OvLightNode* (*make)();
+  } cases[] = {
+      {"light node", [] { return OvScene::OvLightNode::create(); }},
+      {"sun light node", [] { return static_cast<OvScene::OvLightNode*>(OvScene::OvSunLightNode::create()); }}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvScene::OvLightNode* light = c.make();
+    OvSplitShadowPass* pass = OvSplitShadowPass::createSplitShadowPass(light);
+    OvSplitShadowPass* kept = OvSplitShadowPass::createSplitShadowPass(light);
+    ASSERT_EQ(pass->getNbGraphicsPasses(), 2u);
+    // A group that ends first leaves the light whole and its other passes bound.
+    kept->destroy(true);
+    EXPECT_EQ(static_cast<const OvShadowPass*>(pass->getGraphicsPass(0))->getLightNode(), light);
+    light->destroy();
+    for (unsigned i = 0; i < 2; ++i)
+      EXPECT_EQ(static_cast<const OvShadowPass*>(pass->getGraphicsPass(i))->getLightNode(), nullptr) << i;
+    // Rebinding after the end counts the new light only.
+    OvScene::OvLightNode* next = OvScene::OvLightNode::create();
+    OvShadowPass* shadow = static_cast<OvShadowPass*>(pass->editGraphicsPass(0));
+    shadow->setLightNode(next);
+    next->destroy();
+    EXPECT_EQ(shadow->getLightNode(), nullptr);
+    pass->destroy(true);
+  }
 }
 
 TEST(OvSplitShadowPassTest, UpdateWritesOneLineEachCall)

@@ -584,6 +584,37 @@ TEST_F(OvShapeNodeDrawTest, AGeometryReplacedBeforeTheFlushOfATriangleSortingUni
   EXPECT_TRUE(pixelNear(mDevice->pixel(12, 8), cShapeRed));
 }
 
+// A skinning node draws its source or its skinned copy; either, replaced between the render and
+// the flush of a triangle-sorting unit, stays alive until the flush draws it, and the next frame
+// draws the new source, skinned or not.
+TEST_F(OvShapeNodeDrawTest, ASkinnedGeometryReplacedBeforeTheFlushStaysAliveUntilThen)
+{
+  for (const OvFoundation::OvActivationState way : {OvFoundation::eDisabled, OvFoundation::eEnabled}) {
+    SCOPED_TRACE(way == OvFoundation::eDisabled ? "skinned on the processor" : "skinned on the graphics processor");
+    OvScene::OvSkinningNode* node = OvScene::OvSkinningNode::create();
+    node->setGPUSkinningActivation(way);
+    node->setGeometry(makeQuadGeometry(-1, 0, -1, 1, cShapeRed));
+    node->setSortingUnitName(OvGraphics::OvSorter::getPolygonBackToFrontUnitName());
+    mDevice->clear();
+    node->render(mContext);
+    OvGraphics::OvGraphicsObjectPointer<const OvGeometry> drawn(node->getGeometry());
+    ASSERT_NE(drawn.getPointer(), nullptr);
+    node->setGeometry(makeQuadGeometry(0, 1, -1, 1, cShapeRed));
+    EXPECT_GT(drawn->getNbReferences(), 1) << "the pending flush holds it";
+    drawn.reset();
+    mPipe->flush();
+    EXPECT_TRUE(pixelNear(mDevice->pixel(3, 8), cShapeRed)) << "drawn as sorted, from the former geometry";
+    EXPECT_TRUE(pixelNear(mDevice->pixel(12, 8), cShapeBlack));
+
+    mDevice->clear();
+    node->render(mContext);
+    mPipe->flush();
+    EXPECT_TRUE(pixelNear(mDevice->pixel(3, 8), cShapeBlack));
+    EXPECT_TRUE(pixelNear(mDevice->pixel(12, 8), cShapeRed));
+    node->destroy();
+  }
+}
+
 namespace {
 const std::vector<OvClassRows> gShapeNodeRows = {
     {"OvShapeNode",

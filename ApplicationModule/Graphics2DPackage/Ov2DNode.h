@@ -33,6 +33,7 @@ class Ov2DStyle;
 class OV_APPLICATION_API Ov2DNode : public OvFoundation::OvObject
 {
   friend class Ov2DGroup;
+  friend class Ov2DScene;
   friend class Ov2DStyle;
 
 public:
@@ -204,6 +205,9 @@ protected:
 private:
   Ov2DNode(const Ov2DNode&) = delete;
   bool isAncestorOf(const Ov2DNode* node) const;
+  // For a scene whose graphics scene Qt deleted, and every item in it: the node is left
+  // without item, as a node that never had one.
+  void forgetQGraphicsItem() { mQGraphicsItem = nullptr; }
 
   std::string mName = "NoID";
   bool mVisible = true;

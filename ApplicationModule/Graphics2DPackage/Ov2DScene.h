@@ -3,6 +3,8 @@
 #include "ObjectPackage/OvClassRegistration.h"
 #include "Graphics2DPackage/Ov2DGroup.h"
 
+#include <QMetaObject>
+
 #include <map>
 #include <memory>
 #include <vector>
@@ -32,7 +34,9 @@ class OV_APPLICATION_API Ov2DScene : public Ov2DGroup
 public:
   // Without a graphics scene the scene makes one and owns it whatever ownsScene says;
   // otherwise it owns the given one exactly when ownsScene is true (a graphics scene it does
-  // not own must outlive it). The graphics scene's item index is switched off.
+  // not own should outlive it). The graphics scene's item index is switched off. A graphics
+  // scene deleted first takes every item in it along: the scene's nodes are then left without
+  // items, show and pick nothing, and the scene says so through the error handlers.
   static Ov2DScene* create(QGraphicsScene* scene, bool ownsScene);
   static Ov2DScene* cast(OvFoundation::OvObject* object);
   // A scene over a graphics scene of its own holding clones of the children, their items in
@@ -80,12 +84,15 @@ private:
   void attachView(Ov2DView* view);
   // True when no view shows the scene any more.
   bool detachView(Ov2DView* view);
+  // Qt deleted the graphics scene, and with it the items of the tree.
+  void graphicsSceneDeleted();
 
   std::map<const QGraphicsItem*, Ov2DNode*> mRegistry;
   QGraphicsScene* mQGraphicsScene = nullptr;
   // The same scene as mQGraphicsScene when the 2D scene owns it, else null.
   std::unique_ptr<QGraphicsScene> mOwnedQGraphicsScene;
   std::vector<Ov2DView*> mViews;
+  QMetaObject::Connection mGraphicsSceneDeletion;
 };
 
 } // namespace OvApplication

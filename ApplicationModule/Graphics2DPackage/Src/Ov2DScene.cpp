@@ -4,6 +4,7 @@
 #include "Graphics2DPackage/Ov2DView.h"
 #include "QtIntegration/OvQGraphicsViewItem.h"
 
+#include "ObjectPackage/OvException.h"
 #include "ObjectPackage/OvType.h"
 #include "ResourcePackage/OvIntersected.h"
 #include "ResourcePackage/OvIntersectionContext.h"
@@ -30,10 +31,12 @@ Ov2DScene::Ov2DScene(QGraphicsScene* scene, bool ownsScene)
 {
   mQGraphicsScene = scene != nullptr ? scene : mOwnedQGraphicsScene.get();
   mQGraphicsScene->setItemIndexMethod(QGraphicsScene::NoIndex);
+  mGraphicsSceneDeletion = QObject::connect(mQGraphicsScene, &QObject::destroyed, [this]() { graphicsSceneDeleted(); });
 }
 
 Ov2DScene::~Ov2DScene()
 {
+  QObject::disconnect(mGraphicsSceneDeletion);
   std::vector<Ov2DView*> views;
   views.swap(mViews);
   for (Ov2DView* view : views)
@@ -76,7 +79,7 @@ bool Ov2DScene::insertChild(Ov2DNode* child, unsigned index)
   if (!Ov2DGroup::insertChild(child, index))
     return false;
   if (QGraphicsItem* item = child->getQGraphicsItem())
-    if (item->scene() != mQGraphicsScene)
+    if (mQGraphicsScene != nullptr && item->scene() != mQGraphicsScene)
       mQGraphicsScene->addItem(item);
   return true;
 }
@@ -130,7 +133,9 @@ void Ov2DScene::pickQGraphicsItem(double x, double y, std::vector<OvIntersected*
                                   const OvIntersectionContext& context)
 {
   QList<QGraphicsItem*> items;
-  if (context.isNearestOnly()) {
+  if (mQGraphicsScene == nullptr) {
+    // The graphics scene is gone: nothing is drawn, nothing is hit.
+  } else if (context.isNearestOnly()) {
     if (QGraphicsItem* item = mQGraphicsScene->itemAt(x, y, QTransform()))
       items.append(item);
   } else {
@@ -186,6 +191,22 @@ bool Ov2DScene::detachView(Ov2DView* view)
 {
   mViews.erase(std::remove(mViews.begin(), mViews.end(), view), mViews.end());
   return mViews.empty();
+}
+
+void Ov2DScene::graphicsSceneDeleted()
+{
+  QObject::disconnect(mGraphicsSceneDeletion);
+  // Every item of the tree lay in the graphics scene, and Qt has deleted them with it: the
+  // nodes must not delete them a second time, nor write into them.
+  std::map<const QGraphicsItem*, Ov2DNode*> registry;
+  registry.swap(mRegistry);
+  for (const auto& entry : registry)
+    entry.second->forgetQGraphicsItem();
+  // An owned graphics scene deleted by other code is not deleted again either.
+  (void)mOwnedQGraphicsScene.release();
+  mQGraphicsScene = nullptr;
+  OvFoundation::OvException::create("Ov2DScene : The graphics scene of the 2D scene '" + getName() +
+                                    "' was deleted before the 2D scene: its nodes show nothing any more.");
 }
 
 OvFoundation::OvObject* Ov2DScene::factory()

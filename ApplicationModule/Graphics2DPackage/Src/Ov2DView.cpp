@@ -69,7 +69,8 @@ void Ov2DView::setScene(Ov2DScene* scene)
   if (mScene == nullptr)
     return;
   mScene->attachView(this);
-  mScene->getQGraphicsScene()->setItemIndexMethod(QGraphicsScene::BspTreeIndex);
+  if (mScene->getQGraphicsScene() != nullptr)
+    mScene->getQGraphicsScene()->setItemIndexMethod(QGraphicsScene::BspTreeIndex);
   setQGraphicsScene(mScene->getQGraphicsScene());
 }
 

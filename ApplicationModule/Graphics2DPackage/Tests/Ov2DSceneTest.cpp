@@ -14,6 +14,7 @@
 #include "Graphics2DPackage/Tests/Ov2DPathTestSupport.h"
 #include "Graphics2DPackage/Tests/Ov2DSceneTesting.h"
 
+#include "ObjectPackage/Tests/OvReportCollector.h"
 #include "ResourcePackage/OvIntersectionContext.h"
 
 #include <gtest/gtest.h>
@@ -665,6 +666,83 @@ TEST_F(Ov2DSceneTest, PicksPassThroughWhatIsNotDrawnAndFindWhatIs)
 
     expectPicksAtTheCentre(scene, c.upperDrawn ? upper : nullptr, below);
     scene->destroy();
+  }
+}
+
+} // namespace
+
+namespace {
+
+// A graphics scene that goes before its 2D scene takes every item in it along, those of the
+// scene's nodes included. The nodes are left without items (nothing deleted twice, nothing
+// written into a deleted item): they flush, move, leave and end as nodes without item do, the
+// scene and its views pick nothing, and the loss is reported once.
+TEST_F(Ov2DSceneTest, AGraphicsSceneDeletedFirstLeavesTheNodesWithoutItems)
+{
+  const struct
+  {
+    const char* name;
+    bool ownsScene;
+  } cases[] = {{"not owned", false}, {"owned, deleted by its parent object", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::unique_ptr<QObject> parent = std::make_unique<QObject>();
+    QGraphicsScene* graphics = new QGraphicsScene(parent.get());
+    Ov2DScene* scene = Ov2DScene::create(graphics, c.ownsScene);
+    scene->setName("board");
+    Ov2DGroup* group = Ov2DGroup::create();
+    Ov2DEllipse* inner = disc(32, 32, 10);
+    Ov2DEllipse* top = disc(32, 32, 10);
+    ASSERT_TRUE(group->insertChild(inner, 0xFFFFFFFFu));
+    ASSERT_TRUE(scene->insertChild(group, 0xFFFFFFFFu));
+    ASSERT_TRUE(scene->insertChild(top, 0xFFFFFFFFu));
+    Ov2DView* view = Ov2DView::create(nullptr, OvQGLGraphicsView::eQImageMode);
+    view->setScene(scene);
+    ASSERT_EQ(2u, picked(scene, 32, 32, false).size());
+
+    OvFoundation::Testing::OvReportCollector reports;
+    reports.install(8);
+    parent.reset();
+    const std::vector<std::string> taken = reports.take();
+    ASSERT_EQ(1u, taken.size());
+    EXPECT_NE(std::string::npos,
+              taken[0].find("The graphics scene of the 2D scene 'board' was deleted before the 2D scene: its nodes "
+                            "show nothing any more."))
+        << taken[0];
+    EXPECT_EQ(nullptr, scene->getQGraphicsScene());
+    EXPECT_EQ(0u, scene->getNbRegisteredNodes());
+    for (const Ov2DNode* node :
+         {static_cast<const Ov2DNode*>(group), static_cast<const Ov2DNode*>(inner), static_cast<const Ov2DNode*>(top)})
+      EXPECT_EQ(nullptr, node->getQGraphicsItem());
+    EXPECT_NE(nullptr, scene->getQGraphicsItem()) << "the scene's own item was never in the graphics scene";
+
+    // Changes, bounds, picks, a new child, a detached child and the ends.
+    inner->setX(40);
+    top->setVisible(false);
+    Ov2DNode::applyModification();
+    const Ov2DNode::OvRectd bound = inner->getBound();
+    EXPECT_EQ(0.0, bound.getWidth());
+    EXPECT_TRUE(picked(scene, 32, 32, false).empty());
+    EXPECT_TRUE(picked(scene, 32, 32, true).empty());
+    OvResults viewed;
+    view->pick(32.0, 32.0, viewed.list, OvIntersectionContext(true, false, &createElementResult, false, false));
+    EXPECT_TRUE(viewed.list.empty());
+    Ov2DEllipse* later = disc(32, 32, 10);
+    EXPECT_TRUE(scene->insertChild(later, 0xFFFFFFFFu));
+    EXPECT_EQ(nullptr, later->getQGraphicsItem()->scene());
+    EXPECT_TRUE(picked(scene, 32, 32, false).empty());
+    ASSERT_EQ(inner, group->removeChild(inner, false));
+    inner->destroy();
+    Ov2DView* other = Ov2DView::create(nullptr, OvQGLGraphicsView::eQImageMode);
+    other->setScene(scene);
+    EXPECT_EQ(nullptr, other->getQGraphicsScene());
+    other->setScene(nullptr);
+    other->destroy();
+    view->setScene(nullptr);
+    view->destroy();
+    scene->destroy();
+    EXPECT_TRUE(reports.take().empty());
+    reports.uninstall();
   }
 }
 

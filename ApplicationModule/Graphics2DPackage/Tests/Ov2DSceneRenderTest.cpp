@@ -25,6 +25,8 @@
 #include <QGraphicsSimpleTextItem>
 #include <QGuiApplication>
 #include <QImage>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
 #include <QPainter>
 #include <QPen>
 #include <QSvgRenderer>
@@ -213,6 +215,82 @@ TEST_F(Ov2DSceneRenderXcbTest, TheViewsFrameEqualsTheScenesRendering)
   // The view goes with the canvas's removal and takes the scene, which no other view shows.
   window.editCanvas()->removeGraphicsView(*view, true);
   format->removeReference();
+}
+
+// In each of its rendering modes the 2D view writes the scene's pending changes before it
+// draws: a shape moved after the last flush is drawn where it went, the frame shows what Qt
+// renders of the scene, and GL is left without error.
+TEST_F(Ov2DSceneRenderXcbTest, EveryModeDrawsThePendingChangesAndLeavesNoGLError)
+{
+  OV_SKIP_UNLESS_ON_XCB();
+  const struct
+  {
+    const char* name;
+    OvQGLGraphicsView::OvRenderingMode mode;
+  } modes[] = {{"QImage", OvQGLGraphicsView::eQImageMode},
+               {"direct", OvQGLGraphicsView::eDirectMode},
+               {"pixel buffer", OvQGLGraphicsView::ePixelBufferMode}};
+  for (const auto& m : modes) {
+    SCOPED_TRACE(m.name);
+    OvQGLWindow window(nullptr, nullptr, Qt::WindowFlags(), false);
+    window.resize(cRenderSide, cRenderSide);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QCoreApplication::processEvents();
+    const OvPixelFormat* format = window.getGraphicsDevice()->getGraphicsDeviceFormat()->getPixelFormat();
+    format->addReference();
+
+    Ov2DScene* scene = Ov2DScene::create(nullptr, true);
+    scene->getQGraphicsScene()->setSceneRect(0, 0, cRenderSide, cRenderSide);
+    scene->getQGraphicsScene()->setBackgroundBrush(Qt::white);
+    Ov2DRect* rect = Ov2DRect::create();
+    rect->setX(8);
+    rect->setY(8);
+    rect->setWidth(24);
+    rect->setHeight(24);
+    rect->editStyle()->setFillColor(OvFoundation::OvColor(1.0f, 0.0f, 0.0f, 1.0f));
+    scene->insertChild(rect, 0xFFFFFFFFu);
+    Ov2DView* view = Ov2DView::create(&window, m.mode);
+    view->setScene(scene);
+    view->setViewRectSize(OvFoundation::OvVec2<float>(cRenderSide, cRenderSide));
+    view->setViewPosition(OvFoundation::OvVec2<float>(cRenderSide / 2.0f, cRenderSide / 2.0f));
+    view->setBackgroundColor(OvFoundation::OvColor(1, 1, 1, 1));
+    ASSERT_TRUE(window.editCanvas()->insertGraphicsView(view, -1));
+
+    // Scene pixel (x, y) in the canvas, whose rows run bottom-up.
+    const auto shown = [&](int x, int y) { return Testing::canvasPixel(*window.editCanvas(), x, cRenderSide - 1 - y); };
+    const std::array<int, 4> red = {255, 0, 0, 255};
+    const std::array<int, 4> white = {255, 255, 255, 255};
+    const auto noGLError = [&]() {
+      window.makeCurrent();
+      QOpenGLFunctions* gl = QOpenGLContext::currentContext()->functions();
+      int errors = 0;
+      for (GLenum error = gl->glGetError(); error != GL_NO_ERROR && errors < 8; error = gl->glGetError()) {
+        ADD_FAILURE() << "GL error " << error;
+        ++errors;
+      }
+      return errors == 0;
+    };
+    window.editCanvas()->render();
+    EXPECT_TRUE(noGLError());
+    const std::array<int, 4> before[] = {shown(20, 20), shown(70, 70)};
+    EXPECT_EQ(red, (std::array<int, 4>{before[0][0], before[0][1], before[0][2], 255}));
+    EXPECT_EQ(white, (std::array<int, 4>{before[1][0], before[1][1], before[1][2], 255}));
+
+    // Moved and not flushed: the render writes it.
+    rect->setX(60);
+    rect->setY(60);
+    ASSERT_TRUE(rect->isModified());
+    window.editCanvas()->render();
+    EXPECT_FALSE(rect->isModified());
+    EXPECT_TRUE(noGLError());
+    const std::array<int, 4> after[] = {shown(20, 20), shown(70, 70)};
+    EXPECT_EQ(white, (std::array<int, 4>{after[0][0], after[0][1], after[0][2], 255}));
+    EXPECT_EQ(red, (std::array<int, 4>{after[1][0], after[1][1], after[1][2], 255}));
+
+    window.editCanvas()->removeGraphicsView(*view, true);
+    format->removeReference();
+  }
 }
 
 } // namespace

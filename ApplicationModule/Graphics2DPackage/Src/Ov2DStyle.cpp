@@ -36,7 +36,14 @@ Ov2DStyle::Ov2DStyle(const Ov2DStyle& other)
   copySettings(other);
 }
 
-Ov2DStyle::~Ov2DStyle() = default;
+Ov2DStyle::~Ov2DStyle()
+{
+  // A style ended by other code than its node (a script holding it, say) is let go of by the
+  // node, which is left without style as one that never had any: it no longer refers to the
+  // ended style, and its item keeps what it was last given.
+  if (mOwner != nullptr && mOwner->mStyle.get() == this)
+    (void)mOwner->mStyle.release();
+}
 
 Ov2DStyle& Ov2DStyle::operator=(const Ov2DStyle& other)
 {

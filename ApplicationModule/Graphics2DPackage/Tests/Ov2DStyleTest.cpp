@@ -8,7 +8,10 @@
 #include <QBrush>
 #include <QGraphicsEllipseItem>
 #include <QFont>
+#include <QImage>
+#include <QPainter>
 #include <QPen>
+#include <QStyleOptionGraphicsItem>
 
 #include <algorithm>
 #include <string>
@@ -292,6 +295,60 @@ TEST(Ov2DStyleTest, AnAssignedStyleKeepsItsOwnerAndACopyHasNone)
   copy->destroy();
   first->destroy();
   second->destroy();
+}
+
+} // namespace
+
+namespace {
+
+// The ellipse's fill at its centre, drawn on white.
+QRgb centreColour(Ov2DEllipse* ellipse)
+{
+  Ov2DNode::applyModification();
+  QImage image(32, 32, QImage::Format_ARGB32);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  QStyleOptionGraphicsItem option;
+  painter.setTransform(ellipse->getQGraphicsItem()->sceneTransform());
+  ellipse->getQGraphicsItem()->paint(&painter, &option, nullptr);
+  painter.end();
+  return image.pixel(16, 16);
+}
+
+// A node's style ended by other code (a script holding the style, say) leaves the node without
+// style: nothing refers to the ended style, the item keeps its last pen and brush, the node's
+// geometry is still written, and a style given afterwards is used.
+TEST(Ov2DStyleTest, AStyleEndedElsewhereLeavesItsNodeWithoutStyle)
+{
+  Ov2DEllipse* ellipse = Ov2DEllipse::create();
+  ellipse->setX(16);
+  ellipse->setY(16);
+  ellipse->setRX(4);
+  ellipse->setRY(4);
+  ellipse->editStyle()->setFillColor(OvFoundation::OvColor(1.0f, 0.0f, 0.0f, 1.0f));
+  EXPECT_EQ(qRgb(255, 0, 0), centreColour(ellipse));
+
+  ellipse->editStyle()->destroy();
+  EXPECT_EQ(nullptr, ellipse->getStyle());
+  EXPECT_EQ(nullptr, ellipse->editStyle());
+  EXPECT_FALSE(ellipse->isModified());
+  ellipse->setRX(8);
+  ellipse->setRY(8);
+  EXPECT_EQ(qRgb(255, 0, 0), centreColour(ellipse)) << "the last brush stays";
+  const QGraphicsEllipseItem* item = qgraphicsitem_cast<const QGraphicsEllipseItem*>(ellipse->getQGraphicsItem());
+  EXPECT_EQ(QRectF(8, 8, 16, 16), item->rect());
+
+  Ov2DStyle* blue = Ov2DStyle::create();
+  blue->setFillColor(OvFoundation::OvColor(0.0f, 0.0f, 1.0f, 1.0f));
+  EXPECT_EQ(blue, ellipse->setStyle(blue));
+  EXPECT_EQ(qRgb(0, 0, 255), centreColour(ellipse));
+
+  // A clone of the node without style has none either; both end cleanly.
+  ellipse->editStyle()->destroy();
+  Ov2DNode* copy = ellipse->clone();
+  EXPECT_EQ(nullptr, copy->getStyle());
+  copy->destroy();
+  ellipse->destroy();
 }
 
 } // namespace

@@ -335,23 +335,19 @@ bool isNumber(const float& value)
 }
 // A stored value the setter would refuse is not taken either: the report names it and the
 // light keeps the value it had.
-template <class T> bool acceptedRead(const T& read, bool (*acceptable)(const T&), const char* what)
-{
-  return !refused(acceptable(read), "read", what);
-}
 template <class T>
 void readCheckedField(OvStream& stream, const char* key, T& value, bool (*acceptable)(const T&), const char* what)
 {
   T read = value;
   Detail::readValueField(stream, key, read);
-  if (acceptedRead(read, acceptable, what))
+  if (!refused(acceptable(read), "read", what))
     value = read;
 }
 void readCheckedVector(OvStream& stream, const char* key, bool singlePrecision, OvVec3<double>& value, const char* what)
 {
   OvVec3<double> read = value;
   readVector(stream, key, singlePrecision, read);
-  if (acceptedRead(read, isFinite<double>, what))
+  if (!refused(isFinite(read), "read", what))
     value = read;
 }
 } // namespace

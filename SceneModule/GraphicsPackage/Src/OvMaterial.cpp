@@ -1,6 +1,7 @@
 #include "GraphicsPackage/OvMaterial.h"
 
 #include "GraphicsObjectPackage/OvGraphicsObjectManager.h"
+#include "GraphicsObjectPackage/OvRenderStateType.h"
 #include "ObjectPackage/OvError.h"
 #include "StreamPackage/OvStream.h"
 
@@ -38,13 +39,6 @@ bool refused(bool acceptable, const char* operation, const char* what)
                                 OvFoundation::OvError::eWarning);
   return true;
 }
-template <class T> void readField(OvStream& stream, const char* key, T& value)
-{
-  if (!stream.readField(key))
-    return;
-  stream >> value;
-  stream.endField();
-}
 bool isFiniteRGBA(const OvColor& color)
 {
   return isFiniteRGB(color) && std::isfinite(color.getAlpha());
@@ -59,15 +53,9 @@ template <class T>
 void readFiniteField(OvStream& stream, const char* key, T& value, bool (*acceptable)(const T&), const char* what)
 {
   T read = value;
-  readField(stream, key, read);
+  Detail::readValueField(stream, key, read);
   if (!refused(acceptable(read), "read", what))
     value = read;
-}
-template <class T> void writeField(OvStream& stream, const char* key, const T& value)
-{
-  stream.beginField(key);
-  stream << value;
-  stream.endField();
 }
 } // namespace
 
@@ -202,13 +190,13 @@ OvStream& OvMaterial::write(OvStream& stream) const
   stream.beginField("deviceUsage");
   mDeviceUsage.write(stream);
   stream.endField();
-  writeField(stream, "emissive", mEmissive);
-  writeField(stream, "ambient", mAmbient);
-  writeField(stream, "diffuse", mDiffuse);
-  writeField(stream, "specular", mSpecular);
-  writeField(stream, "shininess", mShininess);
-  writeField(stream, "specularIntensity", mSpecularIntensity);
-  writeField(stream, "reflectionFactor", mReflectionFactor);
+  Detail::writeValueField(stream, "emissive", mEmissive);
+  Detail::writeValueField(stream, "ambient", mAmbient);
+  Detail::writeValueField(stream, "diffuse", mDiffuse);
+  Detail::writeValueField(stream, "specular", mSpecular);
+  Detail::writeValueField(stream, "shininess", mShininess);
+  Detail::writeValueField(stream, "specularIntensity", mSpecularIntensity);
+  Detail::writeValueField(stream, "reflectionFactor", mReflectionFactor);
   return stream;
 }
 

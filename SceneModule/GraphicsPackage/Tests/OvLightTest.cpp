@@ -372,9 +372,17 @@ void expectSameLight(const OvLight& read, const OvLight& written)
   EXPECT_EQ(read.getAttenuation(), written.getAttenuation());
 }
 
-TEST(OvLightStreamTest, RoundTripsThroughK4TextAndK3Binary)
+TEST(OvLightStreamTest, RoundTripsThroughEveryObjectStream)
 {
   OvLight* light = makeStreamedLight();
+  {
+    SCOPED_TRACE("K3 text");
+    const std::string text = saveToMemory<OvFoundation::OvK3TextStream>(light);
+    OvLight* read = OvLight::cast(loadFromMemory<OvFoundation::OvK3TextStream>(text));
+    ASSERT_NE(read, nullptr) << text;
+    expectSameLight(*read, *light);
+    read->destroy();
+  }
   {
     SCOPED_TRACE("K4 text");
     const std::string text = saveToMemory<OvFoundation::OvK4TextStream>(light);

@@ -677,6 +677,49 @@ TEST_F(OvEnvironmentFileTest, AnObjectOfAnotherClassInTheLightListEndsWithTheLoa
   EXPECT_EQ(OvCountedNotLight::msAlive, 0);
 }
 
+// A file whose roots are an environment and, after it, a light of its list: both come back, in
+// that order, the light held once by the list and not by the load, so that a caller ends the
+// light with the environment unless it holds the light itself (as the object file loaders and
+// fuzz targets do).
+TEST_F(OvEnvironmentFileTest, ALightGivenAsARootAfterItsEnvironmentIsHeldByTheEnvironment)
+{
+  OvEnvironment* written = OvEnvironment::create();
+  written->addReference();
+  OvLight* light = static_cast<OvLight*>(OvFoundation::OvObject::create(*OvCountedSunLight::msType));
+  ASSERT_NE(light, nullptr);
+  written->insertLight(*light, 0);
+  for (const bool binary : {true, false}) {
+    SCOPED_TRACE(binary ? "K3 binary" : "K4 text");
+    std::stringbuf buffer;
+    const std::vector<const OvFoundation::OvObject*> roots{written, light};
+    if (binary)
+      EXPECT_TRUE(OvFoundation::OvK3BinaryStream(&buffer).save("", roots));
+    else
+      EXPECT_TRUE(OvFoundation::OvK4TextStream(&buffer).save("", roots));
+    std::stringbuf input(buffer.str(), std::ios_base::in);
+    std::vector<OvFoundation::OvObject*> objects;
+    if (binary)
+      OvFoundation::OvK3BinaryStream(&input).load("", objects, nullptr);
+    else
+      OvFoundation::OvK4TextStream(&input).load("", objects, nullptr);
+    ASSERT_EQ(objects.size(), 2u);
+    OvEnvironment* environment = OvEnvironment::cast(objects[0]);
+    ASSERT_NE(environment, nullptr);
+    ASSERT_EQ(environment->getNbLights(), 1u);
+    EXPECT_EQ(objects[1], environment->getLight(0));
+    EXPECT_EQ(environment->getLight(0)->getNbReferences(), 1);
+    EXPECT_EQ(OvCountedSunLight::msAlive, 2) << "the written light and the one read";
+    // The light's own end waits for its holder; the environment's end takes it with it.
+    objects[1]->destroy();
+    EXPECT_EQ(OvCountedSunLight::msAlive, 2);
+    environment->destroy();
+    EXPECT_EQ(OvCountedSunLight::msAlive, 1);
+  }
+  written->removeReference();
+  written->destroy(true);
+  EXPECT_EQ(OvCountedSunLight::msAlive, 0);
+}
+
 } // namespace
 
 } // namespace OvEnvironmentTestCases

@@ -1,9 +1,9 @@
 #include "ObjectPackage/OvObject.h"
+#include "SceneTypesPackage/Tests/Fuzz/OvK3FuzzInput.h"
 #include "StreamPackage/OvK3BinaryStream.h"
 #include "StreamPackage/OvK4TextStream.h"
 #include "SystemPackage/OvModuleManager.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <sstream>
@@ -16,11 +16,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {
-  static bool initialized = false;
-  if (!initialized) {
-    OvFoundation::Engine::initialize();
-    initialized = true;
-  }
+  OvFuzzing::startEngine();
   std::stringbuf buffer(std::string(reinterpret_cast<const char*>(data), size), std::ios_base::in);
   std::vector<OvFoundation::OvObject*> objects;
   if (size > 0 && data[0] == '{') {
@@ -30,11 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     OvFoundation::OvK3BinaryStream stream(&buffer);
     stream.load("", objects, nullptr);
   }
-  // A file may name the same root object twice: each is destroyed once.
-  std::sort(objects.begin(), objects.end());
-  objects.erase(std::unique(objects.begin(), objects.end()), objects.end());
-  for (OvFoundation::OvObject* object : objects)
-    if (object != nullptr)
-      object->destroy();
+  // A file may name the same root twice, or give as a root a light that a root environment
+  // also lists: the roots end as their holders end them, each once.
+  OvFuzzing::destroyAll(objects);
   return 0;
 }

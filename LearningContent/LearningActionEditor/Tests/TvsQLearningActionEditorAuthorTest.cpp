@@ -21,6 +21,7 @@
 #include <QStyle>
 
 #include <functional>
+#include <vector>
 
 // An author's session with the activity editor against the content server: every edit is marked
 // unsaved exactly while it differs from what the server holds, a refused save keeps the edits
@@ -349,6 +350,125 @@ TEST_F(TvsQLearningActionEditorAuthorTest, AConditionHoldingAValueTwiceAcceptedU
   EXPECT_EQ(shown()->getMaterialization()->getConditionNodes().first().conditions.value("Difficulty"),
             (QStringList{"Easy", "Hard", "Easy"}));
   EXPECT_FALSE(mEditor->hasUnsavedChanges());
+}
+
+} // namespace TvsActionAuthor
+
+namespace TvsActionAuthor {
+
+// Several edits, then each taken back by the author, the last first: once the last is taken
+// back the activity is as the server holds it, unmarked, and a save sends nothing; half-way,
+// it is marked and a save sends exactly what the tab shows.
+struct StepsBackRow
+{
+  const char* name;
+  std::vector<std::function<void(TvsQLearningActionEditorAuthorTest&)>> edits;
+  std::vector<std::function<void(TvsQLearningActionEditorAuthorTest&)>> undos; // the last edit's first
+};
+
+TEST_F(TvsQLearningActionEditorAuthorTest, SeveralEditsTakenBackLastFirstLeaveNothingUnsaved)
+{
+  using T = TvsQLearningActionEditorAuthorTest;
+  const auto category = [](int row) { return [row](T& t) { t.clickCategory(t.categoryAt(row)); }; };
+  const StepsBackRow table[] = {
+      {"first filed category unticked, another ticked", {category(0), category(1)}, {category(1), category(0)}},
+      {"both filed categories unticked", {category(0), category(2)}, {category(2), category(0)}},
+      {"both filed categories unticked, ticked again in their order",
+       {category(0), category(2)},
+       {category(0), category(2)}},
+      {"renamed twice",
+       {[](T& t) { t.retype("mNameWidget", QStringLiteral("Quarters")); },
+        [](T& t) { t.retype("mNameWidget", QStringLiteral("Eighths")); }},
+       {[](T& t) { t.retype("mNameWidget", QStringLiteral("Quarters")); },
+        [](T& t) { t.retype("mNameWidget", QStringLiteral("Fractions")); }}},
+      {"material added, condition created",
+       {[](T& t) { t.addMaterialFromBrowser(); }, [](T& t) { t.createCondition(0, "Standard_learner"); }},
+       {[](T& t) { t.deleteNode(QStringLiteral("CONDITION")); },
+        [](T& t) { t.deleteNode(QStringLiteral("LEARNING_MATERIAL")); }}},
+      {"difficulty added, category ticked, renamed",
+       {[](T& t) { t.clickDifficulties({"Medium"}); }, category(1),
+        [](T& t) { t.retype("mNameWidget", QStringLiteral("Quarters")); }},
+       {[](T& t) { t.retype("mNameWidget", QStringLiteral("Fractions")); }, category(1),
+        [](T& t) { t.clickDifficulties({"Medium"}); }}},
+  };
+  for (const StepsBackRow& c : table) {
+    SCOPED_TRACE(c.name);
+    mServer.clearElements();
+    fillServer();
+    ASSERT_NO_FATAL_FAILURE(reopen());
+    const QJsonObject stored = mServer.element(TvsTestContentServer::LearningActions, cAction);
+    for (const auto& edit : c.edits) {
+      ASSERT_NO_FATAL_FAILURE(edit(*this));
+      EXPECT_TRUE(mEditor->hasUnsavedChanges());
+    }
+    for (std::size_t i = 0; i + 1 < c.undos.size(); ++i) {
+      ASSERT_NO_FATAL_FAILURE(c.undos[i](*this));
+      EXPECT_TRUE(mEditor->hasUnsavedChanges()) << "after taking back " << i + 1;
+    }
+    ASSERT_NO_FATAL_FAILURE(c.undos.back()(*this));
+    EXPECT_FALSE(mEditor->hasUnsavedChanges());
+    ASSERT_NE(shown(), nullptr);
+    EXPECT_EQ(shown()->getLAOCategories(), (QStringList{categoryAt(0), categoryAt(2)}));
+    if (mEditor->hasUnsavedChanges())
+      continue;
+    expectNothingToSave(*mEditor, mServer);
+    EXPECT_EQ(mServer.element(TvsTestContentServer::LearningActions, cAction), stored);
+  }
+}
+
+// The name and the description fields take back what was typed with the keyboard's undo, and
+// bring it again with its redo: OK then stores what the field shows, no more and no less.
+TEST_F(TvsQLearningActionEditorAuthorTest, TheFieldsUndoAndRedoStoreWhatTheyShow)
+{
+  struct Row
+  {
+    const char* label;
+    QString stored;
+    QKeySequence::StandardKey keys[2];
+    int count;
+    bool marked;
+  };
+  const Row table[] = {
+      {"mNameWidget", QStringLiteral("Fractions"), {QKeySequence::Undo}, 1, false},
+      {"mNameWidget", QStringLiteral("Fractions"), {QKeySequence::Undo, QKeySequence::Redo}, 2, true},
+      {"mDescriptionWidget", QStringLiteral("Halves"), {QKeySequence::Undo}, 1, false},
+      {"mDescriptionWidget", QStringLiteral("Halves"), {QKeySequence::Undo, QKeySequence::Redo}, 2, true},
+  };
+  for (const Row& c : table) {
+    SCOPED_TRACE(std::string(c.label) + " " + std::to_string(c.count));
+    mServer.clearElements();
+    fillServer();
+    ASSERT_NO_FATAL_FAILURE(reopen());
+    auto* field = mEditor->findChild<TvsQEditableLabelWidget*>(QLatin1String(c.label));
+    QTest::mouseClick(field->findChild<QPushButton*>(QStringLiteral("mEditButton")), Qt::LeftButton);
+    auto* line = field->findChild<QLineEdit*>(QStringLiteral("mLineEdit"));
+    ASSERT_TRUE(line->isVisible());
+    // Nothing typed yet: nothing to take back.
+    EXPECT_FALSE(line->isUndoAvailable());
+    QTest::keyClick(line, Qt::Key_End);
+    QTest::keyClicks(line, QStringLiteral(" and more"));
+    ASSERT_EQ(line->text(), c.stored + QStringLiteral(" and more"));
+    for (int k = 0; k < c.count; ++k)
+      QTest::keySequence(line, QKeySequence(c.keys[k]));
+    const QString inField = line->text();
+    EXPECT_EQ(inField, c.marked ? c.stored + QStringLiteral(" and more") : c.stored);
+    QTest::keyClick(line, Qt::Key_Return);
+    EXPECT_EQ(label(c.label), inField);
+    EXPECT_EQ(mEditor->hasUnsavedChanges(), c.marked);
+    if (!c.marked) {
+      expectNothingToSave(*mEditor, mServer);
+      continue;
+    }
+    ASSERT_NO_FATAL_FAILURE(save());
+    const QJsonObject held = mServer.element(TvsTestContentServer::LearningActions, cAction);
+    EXPECT_EQ(held.value(QLatin1String(c.label) == QLatin1String("mNameWidget") ? "name" : "description").toString(),
+              inField);
+    // The next edit starts from the stored text, with nothing of the last one to take back.
+    QTest::mouseClick(field->findChild<QPushButton*>(QStringLiteral("mEditButton")), Qt::LeftButton);
+    EXPECT_EQ(line->text(), inField);
+    EXPECT_FALSE(line->isUndoAvailable());
+    QTest::keyClick(line, Qt::Key_Escape);
+  }
 }
 
 } // namespace TvsActionAuthor

@@ -427,6 +427,9 @@ enum class Gesture
   CancelTheMetadata,
   ConfirmTheMetadataUntouched,
   TickAMetadataValue,
+  ReweighAnEdgeAndBack,
+  RenameAGoalTwiceAndBackStepByStep,
+  TickAMetadataValueAndUntickIt,
 };
 
 struct MarkCase
@@ -618,6 +621,25 @@ protected:
         QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("mOkButton")), Qt::LeftButton);
       });
       break;
+    case Gesture::ReweighAnEdgeAndBack:
+      weighEdge4([](QWidget* modal) { answerWeight(modal, QStringLiteral("0.2")); });
+      EXPECT_TRUE(mEditor->hasUnsavedChanges());
+      weighEdge4([](QWidget* modal) { answerWeight(modal, QStringLiteral("1")); });
+      break;
+    case Gesture::RenameAGoalTwiceAndBackStepByStep:
+      renameGoalB(QStringLiteral("Scribble"));
+      renameGoalB(QStringLiteral("Sketch"));
+      renameGoalB(QStringLiteral("Scribble"));
+      EXPECT_TRUE(mEditor->hasUnsavedChanges());
+      renameGoalB(QStringLiteral("Write"));
+      break;
+    case Gesture::TickAMetadataValueAndUntickIt:
+      for (int time = 0; time < 2; ++time)
+        metadata([](QDialog* dialog) {
+          tickFirstValue(dialog);
+          QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("mOkButton")), Qt::LeftButton);
+        });
+      break;
     case Gesture::EmptyTheScenariosName:
       editLabel("mNameWidget", QString());
       EXPECT_EQ(editedGraph()->getName(), QString());
@@ -690,7 +712,10 @@ INSTANTIATE_TEST_SUITE_P(
                       MarkCase{"RenameWithEnter", Gesture::RenameWithEnter, true},
                       MarkCase{"CancelTheMetadata", Gesture::CancelTheMetadata, false},
                       MarkCase{"ConfirmTheMetadataUntouched", Gesture::ConfirmTheMetadataUntouched, false},
-                      MarkCase{"TickAMetadataValue", Gesture::TickAMetadataValue, true}),
+                      MarkCase{"TickAMetadataValue", Gesture::TickAMetadataValue, true},
+                      MarkCase{"ReweighAnEdgeAndBack", Gesture::ReweighAnEdgeAndBack, false},
+                      MarkCase{"RenameAGoalTwiceAndBackStepByStep", Gesture::RenameAGoalTwiceAndBackStepByStep, false},
+                      MarkCase{"TickAMetadataValueAndUntickIt", Gesture::TickAMetadataValueAndUntickIt, false}),
     [](const ::testing::TestParamInfo<MarkCase>& info) { return std::string(info.param.label); });
 
 // A save the server does not take is reported, and every edit stays: shown, held by the working

@@ -22,6 +22,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <vector>
 
 // An author's session with the objective editor against the content server: every edit is
 // marked unsaved exactly while it differs from what the server holds, a refused save keeps the
@@ -695,6 +696,71 @@ TEST_F(TvsQSmartLearningAtomEditorAuthorTest, ASaveWithTheServerGoneIsToldAndKee
   EXPECT_TRUE(editor->hasUnsavedChanges());
   EXPECT_EQ(label(*editor, "mNameWidget"), QStringLiteral("Literacy skills"));
   EXPECT_EQ(rowNames(*editor), (QStringList{QStringLiteral("Writing"), QStringLiteral("Counting")}));
+}
+
+} // namespace TvsAtomAuthor
+
+namespace TvsAtomAuthor {
+
+// Several edits, then each taken back by the author, the last first: half-way the objective is
+// marked; once the last is taken back it is as the server holds it (its rows in their order,
+// each record with its degree), unmarked, and a save sends nothing.
+struct StepsBackRow
+{
+  const char* name;
+  std::vector<std::function<void(QWidget&)>> edits;
+  std::vector<std::function<void(QWidget&)>> undos; // the last edit's first
+};
+
+TEST_F(TvsQSmartLearningAtomEditorAuthorTest, SeveralEditsTakenBackLastFirstLeaveNothingUnsaved)
+{
+  using Self = TvsQSmartLearningAtomEditorAuthorTest;
+  const auto renameRow = [](int i, const char* name) {
+    return [i, name](QWidget& e) { Self::retype(*Self::row(e, i), "mNameWidget", QString::fromUtf8(name)); };
+  };
+  const auto rename = [](const char* label, const char* text) {
+    return [label, text](QWidget& e) { Self::retype(e, label, QString::fromUtf8(text)); };
+  };
+  const StepsBackRow table[] = {
+      {"objective and an activity renamed",
+       {rename("mNameWidget", "Literacy skills"), renameRow(0, "Reading aloud")},
+       {renameRow(0, "Reading"), rename("mNameWidget", "Literacy")}},
+      {"an activity renamed twice",
+       {renameRow(1, "Spelling"), renameRow(1, "Handwriting")},
+       {renameRow(1, "Spelling"), renameRow(1, "Writing")}},
+      {"an activity added, the last row deleted",
+       {[](QWidget& e) { Self::addFromBrowser(e, QStringLiteral("Counting")); },
+        [](QWidget& e) { Self::deleteRow(e, QStringLiteral("Writing")); }},
+       {[](QWidget& e) { Self::deleteRow(e, QStringLiteral("Counting")); },
+        [](QWidget& e) { Self::addFromBrowser(e, QStringLiteral("Writing")); }}},
+      {"described, an activity created from the menu",
+       {rename("mDescriptionWidget", "Sounds"), [](QWidget& e) { Self::createFromContextMenu(e); }},
+       {[](QWidget& e) { Self::deleteRow(e, QStringLiteral("Learning Activity")); },
+        rename("mDescriptionWidget", "Letters and words")}},
+  };
+  for (const StepsBackRow& c : table) {
+    SCOPED_TRACE(c.name);
+    mServer.clearElements();
+    fillServer();
+    const QJsonObject stored = mServer.element(Server::SmartLearningAtoms, cAtom);
+    auto editor = reopen(2);
+    for (const auto& edit : c.edits) {
+      ASSERT_NO_FATAL_FAILURE(edit(*editor));
+      EXPECT_TRUE(editor->hasUnsavedChanges());
+    }
+    for (std::size_t i = 0; i + 1 < c.undos.size(); ++i) {
+      ASSERT_NO_FATAL_FAILURE(c.undos[i](*editor));
+      EXPECT_TRUE(editor->hasUnsavedChanges()) << "after taking back " << i + 1;
+    }
+    ASSERT_NO_FATAL_FAILURE(c.undos.back()(*editor));
+    EXPECT_FALSE(editor->hasUnsavedChanges());
+    EXPECT_EQ(rowNames(*editor), (QStringList{QStringLiteral("Reading"), QStringLiteral("Writing")}));
+    EXPECT_EQ(label(*editor, "mNameWidget"), QStringLiteral("Literacy"));
+    if (editor->hasUnsavedChanges())
+      continue;
+    expectNothingToSave(*editor, mServer);
+    EXPECT_EQ(mServer.element(Server::SmartLearningAtoms, cAtom), stored);
+  }
 }
 
 } // namespace TvsAtomAuthor

@@ -472,3 +472,188 @@ TEST_F(TvsQLearningActionEditorAuthorTest, TheFieldsUndoAndRedoStoreWhatTheyShow
 }
 
 } // namespace TvsActionAuthor
+
+namespace TvsActionAuthor {
+
+const QString cMaterial2(24, QLatin1Char('6'));
+
+// The activity's execution as the server holds it: the condition joined to two materials by
+// the edges "1" and "2"; the author changes the drawing and takes each change back.
+class TvsQLearningActionEditorExecutionUndoTest : public TvsQLearningActionEditorAuthorTest
+{
+public:
+  void fillJoinedServer()
+  {
+    mServer.setElement(TvsTestContentServer::LearningMaterials,
+                       materialJson(cMaterial, QStringLiteral("Song"), {"Audio"}, {"URL"}));
+    mServer.setElement(TvsTestContentServer::LearningMaterials,
+                       materialJson(cMaterial2, QStringLiteral("Poem"), {"Text"}, {"URL"}));
+    TvsQLearningMaterial song;
+    song.setData(mServer.element(TvsTestContentServer::LearningMaterials, cMaterial));
+    TvsQLearningMaterial poem;
+    poem.setData(mServer.element(TvsTestContentServer::LearningMaterials, cMaterial2));
+    TvsQLearningAction stored;
+    stored.initialize(cAction);
+    stored.setName(QStringLiteral("Fractions"));
+    TvsQLearningActionMaterialization* m = stored.getMaterialization();
+    m->setConditionNode(cCondition, {{QStringLiteral("Difficulty"), {"Easy"}}});
+    m->setLearningMaterialNode(&song);
+    m->setLearningMaterialNode(&poem);
+    ASSERT_TRUE(m->setEdge(QStringLiteral("1"), cCondition, cMaterial));
+    ASSERT_TRUE(m->setEdge(QStringLiteral("2"), cCondition, cMaterial2));
+    mServer.setElement(TvsTestContentServer::LearningActions, stored.getData());
+  }
+
+  OvQGraphNode* nodeWithId(const QString& id)
+  {
+    for (OvQGraphNode* node : view()->getGraph()->getAllNodes())
+      if (payloadOf(node).value("Id").toString() == id)
+        return node;
+    return nullptr;
+  }
+  OvApplication::OvQGraphEdge* edgeWithId(const QString& id)
+  {
+    for (OvApplication::OvQGraphEdge* edge : view()->getGraph()->getAllEdges())
+      if (payloadOf(edge).value("Id").toString() == id)
+        return edge;
+    return nullptr;
+  }
+  // A viewport point where the graph finds the edge on top, as the view looks it up.
+  QPoint pointOn(OvApplication::OvQGraphEdge* edge)
+  {
+    const QRect box = view()->mapFromScene(edge->sceneBoundingRect()).boundingRect();
+    for (int y = box.top(); y <= box.bottom(); ++y)
+      for (int x = box.left(); x <= box.right(); ++x) {
+        const QPointF scene = view()->mapToScene(QPoint(x, y));
+        if (!edge->contains(edge->mapFromScene(scene)))
+          continue;
+        const QList<QGraphicsItem*> items =
+            view()->getGraph()->items(scene, Qt::IntersectsItemShape, Qt::DescendingOrder, QTransform());
+        if (!items.isEmpty() && items.first() == edge)
+          return QPoint(x, y);
+      }
+    ADD_FAILURE() << "edge not reachable";
+    return QPoint();
+  }
+  void deleteEdge(const QString& id)
+  {
+    OvApplication::OvQGraphEdge* edge = edgeWithId(id);
+    ASSERT_NE(edge, nullptr) << id.toStdString();
+    MenuAnswer menu("Delete");
+    ViewDriver(view()).rightClick(pointOn(edge));
+    ASSERT_TRUE(menu.shown());
+    ASSERT_EQ(edgeWithId(id), nullptr) << id.toStdString();
+  }
+  void deleteNodeWithId(const QString& id)
+  {
+    OvQGraphNode* node = nodeWithId(id);
+    ASSERT_NE(node, nullptr) << id.toStdString();
+    MenuAnswer menu("Delete");
+    ViewDriver(view()).rightClick(ViewDriver(view()).at(node));
+    ASSERT_TRUE(menu.shown());
+    ASSERT_EQ(nodeWithId(id), nullptr) << id.toStdString();
+  }
+  void join(const QString& from, const QString& to)
+  {
+    const int before = view()->getGraph()->getAllEdges().size();
+    ViewDriver(view()).rightDrag(ViewDriver(view()).at(nodeWithId(from)), ViewDriver(view()).at(nodeWithId(to)));
+    ASSERT_EQ(view()->getGraph()->getAllEdges().size(), before + 1);
+  }
+  void addFromBrowser(const QString& name)
+  {
+    TvsQLearningActionMaterializationEditorWidget* execution = mEditor->editLAMEditorWidget();
+    QTest::mouseClick(execution->findChild<QPushButton*>("mRefreshButton"), Qt::LeftButton);
+    auto* list = execution->findChild<QListWidget*>("mListWidget");
+    ASSERT_TRUE(waitUntil([&]() { return list->count() == 2; }));
+    for (int i = 0; i < list->count(); ++i) {
+      auto* row = qobject_cast<TvsQDataElementListItemWidget*>(list->itemWidget(list->item(i)));
+      if (row == nullptr || row->getDisplayedLabel() != name)
+        continue;
+      for (QPushButton* button : row->findChildren<QPushButton*>())
+        if (button->text() == "Add to graph")
+          QTest::mouseClick(button, Qt::LeftButton);
+      return;
+    }
+    ADD_FAILURE() << "no browser row " << name.toStdString();
+  }
+  void duplicateCondition()
+  {
+    ModalAnswer dialog([](QWidget* w) { pressButton(w, "mOkButton"); }, "Talvessa::TvsQLAMConditionsEditorDialog");
+    MenuAnswer menu("Duplicate");
+    ViewDriver(view()).rightClick(ViewDriver(view()).at(nodeWithId(cCondition)));
+    ASSERT_TRUE(dialog.shown());
+  }
+  QString otherCondition()
+  {
+    for (OvQGraphNode* node : view()->getGraph()->getAllNodes())
+      if (payloadOf(node).value("Type").toString() == "CONDITION" &&
+          payloadOf(node).value("Id").toString() != cCondition)
+        return payloadOf(node).value("Id").toString();
+    return QString();
+  }
+};
+
+struct ExecutionUndoRow
+{
+  const char* name;
+  std::function<void(TvsQLearningActionEditorExecutionUndoTest&)> edit;
+  std::function<void(TvsQLearningActionEditorExecutionUndoTest&)> undo;
+};
+
+// Each change of the drawing, and the author's way back from it: the mark shows after the
+// change and goes once the execution is as the server holds it again (same nodes, same edges
+// under the same identifiers); a save then sends nothing and the server keeps its copy.
+TEST_F(TvsQLearningActionEditorExecutionUndoTest, AChangeOfTheDrawingTakenBackLeavesNothingUnsaved)
+{
+  using T = TvsQLearningActionEditorExecutionUndoTest;
+  const ExecutionUndoRow table[] = {
+      {"last edge deleted and drawn again", [](T& t) { t.deleteEdge("2"); },
+       [](T& t) { t.join(cCondition, cMaterial2); }},
+      {"both edges deleted and drawn again in their order",
+       [](T& t) {
+         t.deleteEdge("2");
+         t.deleteEdge("1");
+       },
+       [](T& t) {
+         t.join(cCondition, cMaterial);
+         t.join(cCondition, cMaterial2);
+       }},
+      {"last material deleted, added again and joined", [](T& t) { t.deleteNodeWithId(cMaterial2); },
+       [](T& t) {
+         t.addFromBrowser(QStringLiteral("Poem"));
+         ASSERT_NE(t.nodeWithId(cMaterial2), nullptr);
+         t.join(cCondition, cMaterial2);
+       }},
+      {"condition duplicated, the copy deleted", [](T& t) { t.duplicateCondition(); },
+       [](T& t) { t.deleteNodeWithId(t.otherCondition()); }},
+      {"condition duplicated and joined, the copy deleted",
+       [](T& t) {
+         t.duplicateCondition();
+         t.join(t.otherCondition(), cMaterial);
+       },
+       [](T& t) { t.deleteNodeWithId(t.otherCondition()); }},
+  };
+  for (const ExecutionUndoRow& c : table) {
+    SCOPED_TRACE(c.name);
+    mServer.clearElements();
+    ASSERT_NO_FATAL_FAILURE(fillJoinedServer());
+    const QJsonObject stored = mServer.element(TvsTestContentServer::LearningActions, cAction);
+    ASSERT_NO_FATAL_FAILURE(reopen());
+    ASSERT_EQ(view()->getGraph()->getAllEdges().size(), 2);
+    ASSERT_FALSE(mEditor->hasUnsavedChanges());
+    ASSERT_NO_FATAL_FAILURE(c.edit(*this));
+    EXPECT_TRUE(mEditor->hasUnsavedChanges());
+    ASSERT_NO_FATAL_FAILURE(c.undo(*this));
+    EXPECT_FALSE(mEditor->hasUnsavedChanges());
+    ASSERT_NE(shown(), nullptr);
+    QStringList ids = materializationEdgeIds(shown()->getMaterialization());
+    ids.sort();
+    EXPECT_EQ(ids, (QStringList{"1", "2"}));
+    if (mEditor->hasUnsavedChanges())
+      continue;
+    expectNothingToSave(*mEditor, mServer);
+    EXPECT_EQ(mServer.element(TvsTestContentServer::LearningActions, cAction), stored);
+  }
+}
+
+} // namespace TvsActionAuthor

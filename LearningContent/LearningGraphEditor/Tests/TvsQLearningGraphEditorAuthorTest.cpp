@@ -718,6 +718,72 @@ INSTANTIATE_TEST_SUITE_P(
                       MarkCase{"TickAMetadataValueAndUntickIt", Gesture::TickAMetadataValueAndUntickIt, false}),
     [](const ::testing::TestParamInfo<MarkCase>& info) { return std::string(info.param.label); });
 
+// An edit saved, then taken back and saved again: each save leaves the scenario unmarked, and
+// the server then holds it, and its objective, as they were before the first edit.
+class TvsQLearningGraphEditorSavedThenTakenBackTest : public TvsQLearningGraphEditorUnsavedMarkTest
+{
+public:
+  using AuthorAtWork::editLabel;
+  using TvsQLearningGraphEditorUnsavedMarkTest::renameGoalB;
+  using TvsQLearningGraphEditorUnsavedMarkTest::renameObjective;
+  using TvsQLearningGraphEditorUnsavedMarkTest::weighEdge4;
+};
+
+TEST_F(TvsQLearningGraphEditorSavedThenTakenBackTest, TheServerHoldsTheScenarioAsBeforeTheEdit)
+{
+  using T = TvsQLearningGraphEditorSavedThenTakenBackTest;
+  const struct
+  {
+    const char* name;
+    std::function<void(T&)> edit;
+    std::function<void(T&)> undo;
+  } table[] = {
+      {"goal renamed", [](T& t) { t.renameGoalB(QStringLiteral("Scribble")); },
+       [](T& t) { t.renameGoalB(QStringLiteral("Write")); }},
+      {"objective renamed", [](T& t) { t.renameObjective(QStringLiteral("Decimals")); },
+       [](T& t) { t.renameObjective(QStringLiteral("Fractions")); }},
+      {"edge reweighed", [](T& t) { t.weighEdge4([](QWidget* modal) { answerWeight(modal, QStringLiteral("0.2")); }); },
+       [](T& t) { t.weighEdge4([](QWidget* modal) { answerWeight(modal, QStringLiteral("1")); }); }},
+      {"scenario renamed", [](T& t) { t.editLabel("mNameWidget", QStringLiteral("Walk")); },
+       [](T& t) { t.editLabel("mNameWidget", QStringLiteral("Tour")); }},
+  };
+  for (const auto& c : table) {
+    SCOPED_TRACE(c.name);
+    mServer.clearElements();
+    // A session of its own for each row: nothing kept from the row before.
+    mEditor.reset();
+    mModel = std::make_unique<ProbedModel>(&mHandler, &mBuilder);
+    mEditor = makeEditor();
+    mEditor->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(mEditor.get()));
+    ASSERT_NO_FATAL_FAILURE(openTour());
+    ASSERT_NO_FATAL_FAILURE(moveTheObjectiveDown());
+    TvsQLearningGraph before;
+    before.setData(mServer.element(TvsTestContentServer::LearningGraphs, cGraph));
+    const QJsonValue atomName =
+        mServer.element(TvsTestContentServer::SmartLearningAtoms, cAtom).value(QStringLiteral("SLA_NAME"));
+
+    ASSERT_NO_FATAL_FAILURE(c.edit(*this));
+    ASSERT_TRUE(mEditor->hasUnsavedChanges());
+    ASSERT_NO_FATAL_FAILURE(saveAndWait());
+    ASSERT_TRUE(waitFor([&]() { return !mEditor->isSaveAwaitingReply(); }));
+    EXPECT_FALSE(mEditor->hasUnsavedChanges());
+
+    ASSERT_NO_FATAL_FAILURE(c.undo(*this));
+    EXPECT_TRUE(mEditor->hasUnsavedChanges());
+    ASSERT_NO_FATAL_FAILURE(saveAndWait());
+    ASSERT_TRUE(waitFor([&]() { return !mEditor->isSaveAwaitingReply(); }));
+    EXPECT_FALSE(mEditor->hasUnsavedChanges());
+    EXPECT_EQ(contentOf(*editedGraph()), contentOf(before));
+
+    TvsQLearningGraph after;
+    after.setData(mServer.element(TvsTestContentServer::LearningGraphs, cGraph));
+    EXPECT_EQ(contentOf(after), contentOf(before));
+    EXPECT_EQ(mServer.element(TvsTestContentServer::SmartLearningAtoms, cAtom).value(QStringLiteral("SLA_NAME")),
+              atomName);
+  }
+}
+
 // A save the server does not take is reported, and every edit stays: shown, held by the working
 // copy, marked unsaved, asked about at closing, and sent by the next save.
 struct FailureCase

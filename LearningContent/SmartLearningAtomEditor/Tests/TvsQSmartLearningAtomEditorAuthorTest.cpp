@@ -764,3 +764,72 @@ TEST_F(TvsQSmartLearningAtomEditorAuthorTest, SeveralEditsTakenBackLastFirstLeav
 }
 
 } // namespace TvsAtomAuthor
+
+namespace TvsAtomAuthor {
+
+// An edit saved, then taken back and saved again: each save leaves the tab unmarked, and the
+// server then holds the objective and its activities as they were before the first edit,
+// every record with its degree.
+struct SavedThenTakenBackRow
+{
+  const char* name;
+  std::function<void(QWidget&)> edit;
+  std::function<void(QWidget&)> undo;
+};
+
+TEST_F(TvsQSmartLearningAtomEditorAuthorTest, AnEditSavedThenTakenBackAndSavedLeavesTheServerAsBefore)
+{
+  using Self = TvsQSmartLearningAtomEditorAuthorTest;
+  const SavedThenTakenBackRow table[] = {
+      {"objective renamed", [](QWidget& e) { Self::retype(e, "mNameWidget", QStringLiteral("Literacy skills")); },
+       [](QWidget& e) { Self::retype(e, "mNameWidget", QStringLiteral("Literacy")); }},
+      {"activity renamed in its row",
+       [](QWidget& e) { Self::retype(*Self::row(e, 1), "mNameWidget", QStringLiteral("Spelling")); },
+       [](QWidget& e) { Self::retype(*Self::row(e, 1), "mNameWidget", QStringLiteral("Writing")); }},
+      {"activity added from the browser", [](QWidget& e) { Self::addFromBrowser(e, QStringLiteral("Counting")); },
+       [](QWidget& e) { Self::deleteRow(e, QStringLiteral("Counting")); }},
+  };
+  for (const SavedThenTakenBackRow& c : table) {
+    SCOPED_TRACE(c.name);
+    mServer.clearElements();
+    fillServer();
+    const QJsonObject storedAtom = mServer.element(Server::SmartLearningAtoms, cAtom);
+    const QJsonObject storedWriting = mServer.element(Server::LearningActions, cWriting);
+    const QJsonObject storedCounting = mServer.element(Server::LearningActions, cCounting);
+    auto editor = reopen(2);
+    QSignalSpy notices(editor.get(), &TvsQContentEditorWidgetInterface::notifyInformation);
+    const auto saved = [&]() {
+      const int before = notices.count();
+      click(*editor, "mSaveButton");
+      EXPECT_TRUE(waitUntil([&]() { return notices.count() > before; }));
+      return notices.count() > before && notices.last().first().toString().startsWith(QStringLiteral("SUCCESS: "));
+    };
+    ASSERT_NO_FATAL_FAILURE(c.edit(*editor));
+    ASSERT_TRUE(saved());
+    EXPECT_FALSE(editor->hasUnsavedChanges());
+    EXPECT_NE(mServer.element(Server::SmartLearningAtoms, cAtom), storedAtom);
+
+    ASSERT_NO_FATAL_FAILURE(c.undo(*editor));
+    EXPECT_TRUE(editor->hasUnsavedChanges());
+    ASSERT_TRUE(saved());
+    EXPECT_FALSE(editor->hasUnsavedChanges());
+    EXPECT_EQ(rowNames(*editor), (QStringList{QStringLiteral("Reading"), QStringLiteral("Writing")}));
+
+    const QJsonObject atom = mServer.element(Server::SmartLearningAtoms, cAtom);
+    EXPECT_EQ(atom.value(QStringLiteral("SLA_NAME")), storedAtom.value(QStringLiteral("SLA_NAME")));
+    EXPECT_EQ(atom.value(QStringLiteral("LEARNING_ACTIONS")), storedAtom.value(QStringLiteral("LEARNING_ACTIONS")));
+    EXPECT_EQ(mServer.element(Server::LearningActions, cWriting).value(QStringLiteral("name")),
+              storedWriting.value(QStringLiteral("name")));
+    // The objectives an activity names: an empty list reads as no list.
+    const auto objectivesOf = [&](const QString& id) {
+      return mServer.element(Server::LearningActions, id).value(QStringLiteral("slas")).toArray();
+    };
+    EXPECT_EQ(objectivesOf(cWriting), storedWriting.value(QStringLiteral("slas")).toArray());
+    EXPECT_EQ(objectivesOf(cCounting), storedCounting.value(QStringLiteral("slas")).toArray());
+    editor.reset();
+    auto reopened = reopen(2);
+    EXPECT_FALSE(reopened->hasUnsavedChanges());
+  }
+}
+
+} // namespace TvsAtomAuthor

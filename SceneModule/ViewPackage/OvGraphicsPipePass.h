@@ -83,6 +83,10 @@ private:
   void connectCanvas(OvCanvas& canvas);
   void disconnectCanvas(OvCanvas& canvas);
   void deleteDebugCommands();
+  // The pipe that a sharing peer holds for canvas: the one it acquired there, not the one it
+  // rendered through last (which may belong to another canvas and its device). Null for a
+  // null peer, one that does not share, or one that holds no pipe for canvas.
+  static OvGraphicsPipe* sharedPipeOn(const OvGraphicsPipePass* peer, const OvCanvas& canvas);
 
   std::vector<OvFoundation::OvDestroyingPointer<OvShapeCommand>> mDebugCommands;
   std::unique_ptr<OvViewCommand> mDebugViewCommand;

@@ -152,7 +152,8 @@ bool OvGraphicsPipePass::adaptView(unsigned width, unsigned height, bool relativ
       OvGraphicsPipe* shared = nullptr;
       if (getGraphicsPipeSharingPolicy() == eSharedPipe)
         for (const OvGraphicsViewMultiPass* other : canvas->getGraphicsViewsMultiPass())
-          if ((shared = sharedPipeOf(dynamic_cast<const OvGraphicsPipePass*>(other->getMainPass()))) != nullptr)
+          if ((shared = sharedPipeOn(dynamic_cast<const OvGraphicsPipePass*>(other->getMainPass()), *canvas)) !=
+              nullptr)
             break;
       if (OvGraphicsPipe* pipe = acquirePipe(*canvas, shared)) {
         setCurrentPipe(pipe);
@@ -168,6 +169,14 @@ bool OvGraphicsPipePass::adaptView(unsigned width, unsigned height, bool relativ
     current->editContext().setGraphicsPipePass(this);
   }
   return result;
+}
+
+OvGraphicsPipe* OvGraphicsPipePass::sharedPipeOn(const OvGraphicsPipePass* peer, const OvCanvas& canvas)
+{
+  if (peer == nullptr || peer->getGraphicsPipeSharingPolicy() != eSharedPipe)
+    return nullptr;
+  const auto found = peer->mCanvasPipes.find(&canvas);
+  return found != peer->mCanvasPipes.end() ? found->second : nullptr;
 }
 
 void OvGraphicsPipePass::canvasModifiedSlot(const OvFoundation::OvObject* object,

@@ -17,6 +17,7 @@
 #include "ViewPackage/OvGraphicsPipePass.h"
 #include "ViewPackage/OvGraphicsPipeView.h"
 #include "ViewPackage/OvHiddenLineRemovalPipeline.h"
+#include "ViewPackage/OvPainter.h"
 #include "ResourcePackage/OvGeometry.h"
 #include "ResourcePackage/OvIndexBuffer.h"
 #include "ResourcePackage/OvPolygonBuffer.h"
@@ -453,3 +454,62 @@ TEST_F(OvPipePassTest, AHiddenLineObserverHidesTheLinesBehindNearerShapes)
 }
 
 } // namespace OvPipePassTestCases
+
+namespace OvPipePassTestCases {
+
+// One shared pass drawn on two canvases: a pipe per canvas, each painting on the device of its
+// canvas, and a later sharing pass of one canvas takes the pipe of that canvas, never the one
+// the first pass used last on the other canvas.
+TEST_F(OvPipePassTest, APassOnTwoCanvasesKeepsOnePipePerCanvasAndSharesOnlyThatCanvasOne)
+{
+  OvGraphicsPipePass* pass = OvGraphicsPipePass::create(eSharedPipe);
+  pass->addReference();
+  pass->setBackgroundColor(OvColor(1, 0, 0, 1));
+  OvGraphicsViewMultiPass* here = OvGraphicsViewMultiPass::create();
+  here->setMainPass(pass, true);
+  ASSERT_TRUE(mCanvas->insertGraphicsViewMultiPass(here, -1));
+  auto other = std::make_unique<OvCanvas>(cSize, cSize);
+  ASSERT_TRUE(other->initialize(makeFormat(cSize, cSize), false));
+  OvGraphicsViewMultiPass* there = OvGraphicsViewMultiPass::create();
+  there->setMainPass(pass, true);
+  ASSERT_TRUE(other->insertGraphicsViewMultiPass(there, -1));
+
+  mCanvas->render();
+  OvGraphicsPipe* pipeHere = pass->editGraphicsPipe();
+  other->render();
+  OvGraphicsPipe* pipeThere = pass->editGraphicsPipe();
+  ASSERT_NE(pipeHere, nullptr);
+  ASSERT_NE(pipeThere, nullptr);
+  EXPECT_NE(pipeHere, pipeThere);
+  EXPECT_EQ(pass->getNbCanvasPipes(), 2u);
+  EXPECT_EQ(pipeHere->getContext().getPainter()->getGraphicsDevice(), &device());
+  EXPECT_EQ(pipeThere->getContext().getPainter()->getGraphicsDevice(), other->getGraphicsDevice());
+
+  // A sharing pass drawn first on this canvas meets the first pass while its pipe in use is
+  // still the other canvas's one.
+  OvGraphicsPipePass* later = OvGraphicsPipePass::create(eSharedPipe);
+  later->setBackgroundColor(OvColor(0, 1, 0, 1));
+  OvGraphicsViewMultiPass* laterView = OvGraphicsViewMultiPass::create();
+  laterView->setMainPass(later, true);
+  ASSERT_TRUE(mCanvas->insertGraphicsViewMultiPass(laterView, 0));
+  mCanvas->render();
+  ASSERT_EQ(later->getGraphicsPipe(), pipeHere);
+  EXPECT_EQ(later->getGraphicsPipe()->getContext().getPainter()->getGraphicsDevice(), &device());
+  EXPECT_EQ(pipeHere->getNbReferences(), 2u);
+  EXPECT_EQ(pipeThere->getNbReferences(), 1u);
+
+  // Ending the other canvas gives back its pipe only.
+  const unsigned pipes = OvGraphicsPipeManager::get()->getNbGraphicsPipes();
+  other.reset();
+  EXPECT_EQ(pass->getNbCanvasPipes(), 1u);
+  EXPECT_EQ(OvGraphicsPipeManager::get()->getNbGraphicsPipes(), pipes - 1);
+  EXPECT_EQ(pipeHere->getNbReferences(), 2u);
+  mCanvas->render();
+  EXPECT_EQ(later->getGraphicsPipe(), pipeHere);
+  EXPECT_TRUE(mReports.take().empty());
+  pass->removeReference();
+  pass->destroy(true);
+}
+
+} // namespace OvPipePassTestCases
+

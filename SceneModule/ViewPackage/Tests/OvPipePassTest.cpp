@@ -513,3 +513,120 @@ TEST_F(OvPipePassTest, APassOnTwoCanvasesKeepsOnePipePerCanvasAndSharesOnlyThatC
 
 } // namespace OvPipePassTestCases
 
+namespace OvPipePassTestCases {
+
+// What a pipe pass or pipe view answers before it has drawn anything: no pipe, empty lists, and
+// a prologue wired to its own orders, view and scissor.
+TEST(OvPipeHolderStartTest, BeforeTheFirstFrameNothingIsHeldAndThePrologueIsWired)
+{
+  struct OvRow
+  {
+    const char* name;
+    bool pass;
+    OvPipeSharingPolicy policy;
+  };
+  const OvRow rows[] = {
+      {"own pass", true, eOwnPipe},  {"shared pass", true, eSharedPipe},  {"external pass", true, eExternalPipe},
+      {"own view", false, eOwnPipe}, {"shared view", false, eSharedPipe}, {"external view", false, eExternalPipe},
+  };
+  for (const OvRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    OvGraphicsPipePass* pass = row.pass ? OvGraphicsPipePass::create(row.policy) : nullptr;
+    OvGraphicsPipeView* view = row.pass ? nullptr : OvGraphicsPipeView::create(row.policy);
+    const OvPipeHolder& holder = row.pass ? static_cast<const OvPipeHolder&>(*pass) : *view;
+    const OvView* ownView = row.pass ? pass->getViewSafe() : view->getViewSafe();
+    const uint32_t clearOrder = row.pass ? pass->getClearOrder() : view->getClearOrder();
+    const uint32_t baseClearOrder =
+        row.pass ? pass->OvGraphicsPass::getClearOrder() : view->OvGraphicsView::getClearOrder();
+
+    EXPECT_EQ(holder.getGraphicsPipeSharingPolicy(), row.policy);
+    EXPECT_EQ(holder.getGraphicsPipe(), nullptr);
+    EXPECT_EQ(holder.getNbPreGraphicsCommands(), 0u);
+    EXPECT_EQ(holder.getNbPostGraphicsCommands(), 0u);
+    EXPECT_EQ(holder.getNbObserverPipelines(), 0u);
+    EXPECT_FALSE(holder.getPreDeviceCommand()->isMakeCurrentEnabled());
+    EXPECT_FALSE(holder.getPostCanvasCommand()->isSwapEnabled());
+    EXPECT_EQ(clearOrder, baseClearOrder);
+    EXPECT_EQ(holder.getPreCanvasCommand()->getClearOrder(), baseClearOrder);
+    ASSERT_NE(holder.getPreCanvasCommand()->getScissorFunction(), nullptr);
+    EXPECT_EQ(holder.getPreCanvasCommand()->getScissorFunction()->getScissorArea(),
+              OvFoundation::OvRect<int>(0, 0, 1, 1));
+    EXPECT_EQ(holder.getPreCanvasCommand()->getScissorFunctionActivation(), OvFoundation::eEnabled);
+    if (row.pass) {
+      EXPECT_EQ(pass->getNbCanvasPipes(), 0u);
+      EXPECT_EQ(pass->getViewCommand()->getView(), ownView);
+      EXPECT_EQ(pass->getStereoParallax(), 0.06f);
+      EXPECT_EQ(pass->getStereoConvergenceDistance(), 10.0f);
+      EXPECT_EQ(pass->getStereoConvergence(), 0);
+      pass->destroy(true);
+    } else
+      view->destroy();
+  }
+}
+
+// The orders and the view of a pass reach its prologue; the scissor function, once made, is
+// kept while the scissor is off and used again when it is on.
+TEST(OvPipeHolderStartTest, OrdersViewAndScissorGoToThePrologueCommands)
+{
+  OvGraphicsPipePass* pass = OvGraphicsPipePass::create(eOwnPipe);
+  const uint32_t baseSynchronization = pass->OvGraphicsPass::getSynchronizationOrder();
+  pass->setClearOrder(6);
+  EXPECT_EQ(pass->getClearOrder(), 6u);
+  EXPECT_EQ(pass->getPreCanvasCommand()->getClearOrder(), 6u);
+  EXPECT_EQ(pass->OvGraphicsPass::getClearOrder(), 6u);
+  pass->setSynchronizationOrder(5);
+  EXPECT_EQ(pass->getSynchronizationOrder(), 5u);
+  EXPECT_EQ(pass->getPreDeviceCommand()->getSynchronizationOrder(), 5u);
+  EXPECT_EQ(pass->OvGraphicsPass::getSynchronizationOrder(), baseSynchronization) << "the prologue alone keeps it";
+
+  OvView* view = OvView::create();
+  pass->setView(view);
+  EXPECT_EQ(pass->getViewSafe(), view);
+  EXPECT_EQ(pass->getViewCommand()->getView(), view);
+
+  const OvScissorFunction* scissor = pass->getPreCanvasCommand()->getScissorFunction();
+  pass->setScissorAreaActivation(false);
+  EXPECT_EQ(pass->getPreCanvasCommand()->getScissorFunctionActivation(), OvFoundation::eDisabled);
+  EXPECT_EQ(pass->getPreCanvasCommand()->getScissorFunction(), scissor);
+  pass->setScissorAreaActivation(true);
+  EXPECT_EQ(pass->getPreCanvasCommand()->getScissorFunctionActivation(), OvFoundation::eEnabled);
+  EXPECT_EQ(pass->getPreCanvasCommand()->getScissorFunction(), scissor);
+
+  // A copy takes the pass's own attributes, not its commands.
+  pass->setName("Copied");
+  pass->setPriority(3.5f);
+  OvCountingCommand command("kept");
+  pass->insertPreGraphicsCommand(&command, -1);
+  pass->insertPostGraphicsCommand(&command, -1);
+  OvGraphicsPipePass* copy = static_cast<OvGraphicsPipePass*>(pass->clone());
+  EXPECT_EQ(copy->getName(), "Copied");
+  EXPECT_EQ(copy->getPriority(), 3.5f);
+  EXPECT_EQ(copy->getGraphicsPipeSharingPolicy(), eOwnPipe);
+  EXPECT_EQ(copy->getNbPreGraphicsCommands(), 0u);
+  EXPECT_EQ(copy->getNbPostGraphicsCommands(), 0u);
+  copy->destroy(true);
+  pass->destroy(true);
+}
+
+// A sharing pass that is not the main pass of a view is not found by the other sharing passes
+// of its canvas, and a pass of the external policy without a pipe draws and reports nothing.
+TEST_F(OvPipePassTest, OnlyMainPassesShareAndAnExternalPassWithoutPipeDrawsNothing)
+{
+  OvGraphicsPipePass* main = addPipeView(eOwnPipe, OvColor(1, 0, 0, 1));
+  OvGraphicsPipePass* added = OvGraphicsPipePass::create(eSharedPipe);
+  added->setBackgroundColor(OvColor(1, 0, 0, 1));
+  ASSERT_TRUE(mCanvas->getGraphicsViewMultiPass(0u)->addPass(added));
+  OvGraphicsPipePass* sharing = addPipeView(eSharedPipe, OvColor(1, 0, 0, 1));
+  OvGraphicsPipePass* external = addPipeView(eExternalPipe, OvColor(0, 0, 1, 1));
+  mCanvas->render();
+  ASSERT_NE(added->getGraphicsPipe(), nullptr);
+  ASSERT_NE(sharing->getGraphicsPipe(), nullptr);
+  EXPECT_NE(added->getGraphicsPipe(), sharing->getGraphicsPipe());
+  EXPECT_NE(added->getGraphicsPipe(), main->getGraphicsPipe());
+  EXPECT_EQ(external->getGraphicsPipe(), nullptr);
+  EXPECT_EQ(OvGraphicsPipeManager::get()->getNbGraphicsPipes(), mPipesBefore + 3);
+  EXPECT_EQ(canvasPixel(5, 5), (std::array<int, 4>{255, 0, 0, 255})) << "the last view cleared nothing";
+  EXPECT_TRUE(mReports.take().empty());
+}
+
+} // namespace OvPipePassTestCases

@@ -446,3 +446,93 @@ TEST(OvScreenPassDrawTest, AnEarlierPassStillShowsAfterTheCanvasIsResized)
 }
 
 } // namespace OvScreenPassTestCases
+
+namespace OvScreenPassTestCases {
+
+// A new screen pass: a red shader that ignores depth, a view box from 0 to 1 that the quad
+// fills, and a shader that only another shader replaces.
+TEST(OvScreenPassQuadTest, ANewPassDrawsRedOverItsBoxAndKeepsItsShaderAgainstNull)
+{
+  OvHeldPass held;
+  OvScreenPass& pass = *held.pass;
+  ASSERT_NE(pass.getShader(), nullptr);
+  EXPECT_EQ(pass.getShader()->getDepthFunctionActivation(), OvFoundation::eDisabled);
+  EXPECT_EQ(pass.getShader()->getProgramActivation(), OvFoundation::eDefaultActivation);
+  ASSERT_NE(pass.getShader()->getMaterial(), nullptr);
+  EXPECT_EQ(pass.getShader()->getMaterial()->getEmissive(), OvColor(1, 0, 0, 1));
+  const OvProjection& projection = pass.getProjection();
+  EXPECT_EQ(projection.getProjectionType(), OvProjection::eOrthographic);
+  EXPECT_EQ((std::array<double, 6>{projection.getLeft(), projection.getRight(), projection.getBottom(),
+                                   projection.getTop(), projection.getNear(), projection.getFar()}),
+            (std::array<double, 6>{0, 1, 0, 1, 0, 1}));
+  EXPECT_FALSE(pass.isVerticalFlipEnabled());
+  EXPECT_TRUE(pass.getSplitStereoUV());
+  EXPECT_EQ(pass.getGraphicsPipeSharingPolicy(), eOwnPipe);
+
+  OvShader* first = pass.editShader();
+  const int references = first->getNbReferences();
+  pass.setShader(nullptr);
+  pass.setShader(first);
+  EXPECT_EQ(pass.getShader(), first);
+  EXPECT_EQ(first->getNbReferences(), references) << "the current shader is neither taken twice nor let go";
+  OvShader* second = OvShader::create();
+  first->addReference();
+  pass.setShader(second);
+  EXPECT_EQ(pass.getShader(), second);
+  EXPECT_EQ(first->getNbReferences(), references) << "the replaced shader is let go";
+  first->removeReference();
+  first->destroy(true);
+
+  // The copy is a screen pass of the same base attributes, with its own red shader.
+  pass.setName("Copied");
+  OvScreenPass* copy = dynamic_cast<OvScreenPass*>(pass.clone());
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->getName(), "Copied");
+  EXPECT_NE(copy->getShader(), second);
+  copy->destroy(true);
+}
+
+TEST(OvScreenPassQuadTest, TheDefaultFactoryMakesAFourthPriorityPassWithItsOwnFrameBuffer)
+{
+  OvScreenPass* pass = OvScreenPass::createScreenPass();
+  pass->addReference();
+  EXPECT_EQ(pass->getName(), "ScreenPass");
+  EXPECT_EQ(pass->getPriority(), 4.0f);
+  EXPECT_EQ(pass->getGraphicsPipeSharingPolicy(), eOwnPipe);
+  EXPECT_EQ(pass->getResizeMode(), OvBaseGraphicsPass::eDivisorPowerOfTwo);
+  const OvFrameBufferFormat& format = pass->getFrameBufferFormat();
+  EXPECT_EQ(format.getNbColorBuffer(), 1u);
+  ASSERT_NE(format.getColorBufferPixelFormat(), nullptr);
+  EXPECT_EQ(format.getColorBufferPixelFormat()->getName(), "RGBA8");
+  ASSERT_NE(format.getZBufferPixelFormat(), nullptr);
+  EXPECT_EQ(format.getZBufferPixelFormat()->getName(), "D32");
+  EXPECT_EQ(format.getStencilBufferPixelFormat(), nullptr);
+  pass->removeReference();
+  pass->destroy(true);
+}
+
+// Without a pipe the prologue is not pushed, but the quad is drawn all the same: over the
+// screen pass drawn before it, whose view the device still holds.
+TEST(OvScreenPassDrawTest, APassWithoutPipeStillDrawsItsQuad)
+{
+  OvDefaultPlatformScope platform(OvPlatform::eEGL);
+  OvFoundation::Testing::OvReportCollector reports;
+  reports.install(8);
+  OvCanvas canvas(16, 16);
+  ASSERT_TRUE(canvas.initialize(makeFormat(16, 16), false));
+  OvOffScreenDevice::keepDriverLoaded();
+  ASSERT_NE(addScreenPassView(canvas), nullptr);
+  OvGraphicsViewMultiPass* view = OvGraphicsViewMultiPass::create();
+  OvScreenPass* pass = OvScreenPass::create(eExternalPipe);
+  pass->editShader()->editMaterial()->setEmissiveRGB(OvColor(0, 1, 0, 1));
+  view->setMainPass(pass, true);
+  ASSERT_TRUE(canvas.insertGraphicsViewMultiPass(view, -1));
+  canvas.render();
+  EXPECT_EQ(pass->getGraphicsPipe(), nullptr);
+  EXPECT_EQ(canvasPixel(canvas, 8, 8), (std::array<int, 4>{0, 255, 0, 255}));
+  EXPECT_EQ(canvasPixel(canvas, 0, 15), (std::array<int, 4>{0, 255, 0, 255}));
+  EXPECT_TRUE(reports.take().empty());
+  reports.uninstall();
+}
+
+} // namespace OvScreenPassTestCases

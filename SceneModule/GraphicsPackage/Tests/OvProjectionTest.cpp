@@ -514,6 +514,24 @@ TEST(OvProjectionTest, ThePerspectiveSidePlanesPassThroughTheEye)
   EXPECT_NEAR(frustum.getPlane(2).getDistanceTo(OvVec3<double>(-0.3, 0.0, -0.5)), 0.0, 1e-15);
 }
 
+// A projection of a type that is neither a box nor a frustum builds no planes: the frustum it
+// is given keeps the planes it held.
+TEST(OvProjectionTest, AnUnknownTypeLeavesTheFrustumAsItWas)
+{
+  OvProjection box;
+  box.setOrthographicFrustum(-2.0, 2.0, -1.0, 1.0, 0.5, 50.0);
+  OvFrustum<double> frustum;
+  box.getFrustum(frustum);
+  OvProjection unknown;
+  unknown.setProjectionType(static_cast<OvProjection::OvProjectionType>(2));
+  unknown.getFrustum(frustum);
+  const double offsets[6] = {0.5, -50.0, -2.0, -2.0, -1.0, -1.0};
+  for (int plane = 0; plane < 6; ++plane) {
+    SCOPED_TRACE("plane " + std::to_string(plane));
+    EXPECT_NEAR(frustum.getPlane(plane).getOffset(), offsets[plane], 1e-12);
+  }
+}
+
 // A far plane at infinity, given to the frustum setter or to setFar: the matrix is the limit
 // of the finite one, so every point in front of the near plane keeps a depth below 1, and the
 // values read back from it keep the far plane at infinity.

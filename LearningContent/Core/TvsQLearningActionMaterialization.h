@@ -3,6 +3,7 @@
 #include "Core/TvsCoreExport.h"
 #include "Core/TvsQDataElement.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QPair>
 #include <QMap>
@@ -170,6 +171,8 @@ protected:
   // (empty when it holds none): while the graph is still that one, "content" goes back with the
   // text it holds.
   QJsonObject mReadGraph;
+  // That graph's text, as "content" holds it (empty when it holds none).
+  QByteArray mReadText;
 };
 
 } // namespace Talvessa

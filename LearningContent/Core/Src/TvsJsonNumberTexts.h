@@ -4,9 +4,11 @@
 // reply's text, and how a text written for an element gets their text back; not part of the
 // library's interface.
 //
-// Qt's JSON holds every number as a double: an integer beyond 2^53 comes back rounded
-// (9007199254740993 as 9007199254740992), and a number beyond the range of a double (1e400,
-// 1e-400) makes the whole text unreadable. Another tool may store either in an element; the
+// Qt's JSON holds every number as a double and writes it in the shortest form that reads back
+// as that double: an integer beyond 2^53 comes back rounded (9007199254740993 as
+// 9007199254740992), another spelling of a number comes back in Qt's (1e39 as 1e+39, 1.50 as
+// 1.5, 100.0 as 100), and a number beyond the range of a double (1e400, 1e-400) makes the whole
+// text unreadable. Another tool may store either in an element; the
 // request handler keeps the element's text when it holds one, so that a save of the element sends
 // every value that holds one and reads as it did back as it came, at any depth.
 
@@ -21,7 +23,6 @@
 #include <QString>
 
 #include <algorithm>
-#include <cstdio>
 #include <utility>
 #include <vector>
 
@@ -67,18 +68,23 @@ inline bool isJsonNumber(const char* text, int size)
   return at == size;
 }
 
-// True when Qt reads the number token as another number than it writes, or cannot read it at
-// all (outOfRange then true). Only a well-formed number is either: anything else stays the
+// True when Qt writes the number it reads for the token in other digits than the token's (an
+// integer beyond 2^53 rounded, 1e39 as 1e+39, 1.50 as 1.5, -0 as 0), or cannot read it at all
+// (outOfRange then true). Only a well-formed number is either: anything else stays the
 // parser's to refuse.
 inline bool losesItsText(const char* token, int size, bool& outOfRange)
 {
   outOfRange = false;
-  bool integer = true;
-  for (int at = 0; at < size && integer; ++at)
-    integer = token[at] != '.' && token[at] != 'e' && token[at] != 'E';
-  const int digits = size - (token[0] == '-' ? 1 : 0);
-  if (integer && digits <= cExactDigits)
-    return false;
+  // A short integer without a leading zero (0 itself apart) is written as it stands.
+  const int first = token[0] == '-' ? 1 : 0;
+  if (size - first <= cExactDigits && first < size &&
+      ((token[first] >= '1' && token[first] <= '9') || (first == 0 && size == 1 && token[0] == '0'))) {
+    bool digitsOnly = true;
+    for (int at = first + 1; at < size && digitsOnly; ++at)
+      digitsOnly = token[at] >= '0' && token[at] <= '9';
+    if (digitsOnly)
+      return false;
+  }
   if (!isJsonNumber(token, size))
     return false;
   const QByteArray text(token, size);
@@ -87,12 +93,8 @@ inline bool losesItsText(const char* token, int size, bool& outOfRange)
     outOfRange = true;
     return true;
   }
-  if (!integer)
-    return false;
-  // The exact integer the double holds, in full.
-  char written[400];
-  std::snprintf(written, sizeof written, "%.0f", single.array().at(0).toDouble());
-  return text != QByteArray(written);
+  const QByteArray written = single.toJson(QJsonDocument::Compact);
+  return written.size() != size + 2 || !written.startsWith('[') || written.mid(1, size) != text;
 }
 
 // The spans (start, end) of the number tokens of `text` that lose their text, outside strings,
@@ -266,13 +268,17 @@ inline bool holdsOne(const std::vector<std::pair<int, int>>& losing, int start, 
 
 inline void restoreValue(QByteArray& out, int outStart, int outEnd, const QJsonValue& current,
                          const QByteArray& original, int originalStart, int originalEnd, const QJsonValue& read,
-                         const std::vector<std::pair<int, int>>& losing);
+                         const std::vector<std::pair<int, int>>& losing, bool wholeValues = true);
+inline void restoreEntries(QByteArray& out, int outStart, const QJsonArray& current, const QByteArray& original,
+                           int originalStart, const QJsonArray& read, const std::vector<std::pair<int, int>>& losing,
+                           bool wholeValues = true);
 
 // Puts back, in the object written at `outStart` of `out` for `current`, the text its members
 // had in the object at `originalStart` of `original`, read as `read` (see restoreValue). Of a
 // key the original gives twice, the later is the one read.
 inline void restoreMembers(QByteArray& out, int outStart, const QJsonObject& current, const QByteArray& original,
-                           int originalStart, const QJsonObject& read, const std::vector<std::pair<int, int>>& losing)
+                           int originalStart, const QJsonObject& read, const std::vector<std::pair<int, int>>& losing,
+                           bool wholeValues = true)
 {
   QHash<QString, std::pair<int, int>> originalSpans;
   for (const MemberSpan& member : objectMembers(original, originalStart))
@@ -283,7 +289,7 @@ inline void restoreMembers(QByteArray& out, int outStart, const QJsonObject& cur
     const auto span = originalSpans.constFind(member->key);
     if (span != originalSpans.cend() && current.contains(member->key) && read.contains(member->key))
       restoreValue(out, member->valueStart, member->valueEnd, current.value(member->key), original, span->first,
-                   span->second, read.value(member->key), losing);
+                   span->second, read.value(member->key), losing, wholeValues);
   }
 }
 
@@ -292,7 +298,8 @@ inline void restoreMembers(QByteArray& out, int outStart, const QJsonObject& cur
 // entry read as it reads came as that same text: two texts that read alike leave no way to
 // tell which entry it is.
 inline void restoreEntries(QByteArray& out, int outStart, const QJsonArray& current, const QByteArray& original,
-                           int originalStart, const QJsonArray& read, const std::vector<std::pair<int, int>>& losing)
+                           int originalStart, const QJsonArray& read, const std::vector<std::pair<int, int>>& losing,
+                           bool wholeValues)
 {
   const std::vector<std::pair<int, int>> entries = listEntries(out, outStart);
   const std::vector<std::pair<int, int>> originalEntries = listEntries(original, originalStart);
@@ -303,10 +310,11 @@ inline void restoreEntries(QByteArray& out, int outStart, const QJsonArray& curr
     if (current.size() == read.size()) {
       const std::pair<int, int>& originalEntry = originalEntries[size_t(index)];
       restoreValue(out, entry.first, entry.second, current.at(index), original, originalEntry.first,
-                   originalEntry.second, read.at(index), losing);
+                   originalEntry.second, read.at(index), losing, wholeValues);
       continue;
     }
     QByteArray text;
+    int found = -1;
     bool alone = true;
     for (int candidate = 0; candidate < read.size() && alone; ++candidate) {
       if (read.at(candidate) != current.at(index))
@@ -315,9 +323,17 @@ inline void restoreEntries(QByteArray& out, int outStart, const QJsonArray& curr
       const QByteArray candidateText = original.mid(originalEntry.first, originalEntry.second - originalEntry.first);
       alone = holdsOne(losing, originalEntry.first, originalEntry.second) && (text.isNull() || text == candidateText);
       text = candidateText;
+      found = candidate;
     }
-    if (alone && !text.isNull())
+    if (!alone || text.isNull())
+      continue;
+    if (wholeValues || !(current.at(index).isObject() || current.at(index).isArray())) {
       out.replace(entry.first, entry.second - entry.first, text);
+    } else {
+      const std::pair<int, int>& originalEntry = originalEntries[size_t(found)];
+      restoreValue(out, entry.first, entry.second, current.at(index), original, originalEntry.first,
+                   originalEntry.second, read.at(found), losing, false);
+    }
   }
 }
 
@@ -326,19 +342,21 @@ inline void restoreEntries(QByteArray& out, int outStart, const QJsonArray& curr
 // `read`) where that text holds a number losing its text (`losing`, spans of `original`) and
 // the value still reads as it was read: whole when it does, else member by member of an object
 // and entry by entry of a list. Both texts are ones the parser read (their nesting within its
-// bounds).
+// bounds). Without wholeValues only the numbers go back: records and lists keep the layout
+// `out` gives them.
 inline void restoreValue(QByteArray& out, int outStart, int outEnd, const QJsonValue& current,
                          const QByteArray& original, int originalStart, int originalEnd, const QJsonValue& read,
-                         const std::vector<std::pair<int, int>>& losing)
+                         const std::vector<std::pair<int, int>>& losing, bool wholeValues)
 {
   if (!holdsOne(losing, originalStart, originalEnd))
     return;
-  if (current == read)
+  const bool container = current.isObject() || current.isArray();
+  if (current == read && (wholeValues || !container))
     out.replace(outStart, outEnd - outStart, original.mid(originalStart, originalEnd - originalStart));
   else if (current.isObject() && read.isObject())
-    restoreMembers(out, outStart, current.toObject(), original, originalStart, read.toObject(), losing);
+    restoreMembers(out, outStart, current.toObject(), original, originalStart, read.toObject(), losing, wholeValues);
   else if (current.isArray() && read.isArray())
-    restoreEntries(out, outStart, current.toArray(), original, originalStart, read.toArray(), losing);
+    restoreEntries(out, outStart, current.toArray(), original, originalStart, read.toArray(), losing, wholeValues);
 }
 
 } // namespace JsonNumberTexts

@@ -2,6 +2,7 @@
 #include "Core/TvsJsonDocument.h"
 
 #include "Core/Src/TvsGraphsonIdentifiers.h"
+#include "Core/Src/TvsJsonNumberTexts.h"
 #include "Core/Src/TvsJsonTexts.h"
 #include "Core/Src/TvsSameRecords.h"
 #include "Core/TvsGraphson.h"
@@ -49,22 +50,47 @@ const InteractionExclusion cInteractionExclusions[] = {
 };
 
 // Whether "content" holds a graph: an unreadable one leaves pGraph an empty object, which
-// behaves as an empty graph.
-bool decodeGraph(const QJsonValue& content, QJsonObject& pGraph)
+// behaves as an empty graph. pText receives the graph's text as it came (empty for none). A
+// number beyond the range of a double reads as null, its text kept in pText.
+bool decodeGraph(const QJsonValue& content, QJsonObject& pGraph, QByteArray* pText = nullptr)
 {
   pGraph = QJsonObject();
+  if (pText)
+    pText->clear();
   if (!content.isString())
     return false;
   const QByteArray::FromBase64Result decoded = QByteArray::fromBase64Encoding(
       content.toString().toLatin1(), QByteArray::Base64Encoding | QByteArray::AbortOnBase64DecodingErrors);
   if (!decoded)
     return false;
+  QByteArray readable;
+  Talvessa::JsonNumberTexts::numbersLosingText(*decoded, readable);
   QJsonParseError error;
-  const QJsonDocument document = Talvessa::parseJsonDocument(*decoded, &error);
+  const QJsonDocument document = Talvessa::parseJsonDocument(readable.isEmpty() ? *decoded : readable, &error);
   if (error.error != QJsonParseError::NoError || !document.isObject())
     return false;
   pGraph = document.object();
+  if (pText)
+    *pText = *decoded;
   return true;
+}
+
+// The graph's text as Qt writes it (indented), with every number that `readText` (read as
+// `readGraph`) holds in digits Qt writes otherwise put back where the graph still holds the
+// value it read.
+QByteArray graphText(const QJsonObject& graph, const QByteArray& readText, const QJsonObject& readGraph)
+{
+  QByteArray text = QJsonDocument(graph).toJson();
+  if (readText.isEmpty())
+    return text;
+  using namespace Talvessa::JsonNumberTexts;
+  QByteArray readable;
+  const std::vector<std::pair<int, int>> losing = numbersLosingText(readText, readable);
+  const std::vector<int> starts = elementStarts(readText);
+  if (losing.empty() || starts.size() != 1 || starts.front() < 0)
+    return text;
+  restoreMembers(text, 0, graph, readText, starts.front(), readGraph, losing, false);
+  return text;
 }
 
 // Takes out of the graph the edges the test refuses and gives their identifiers, in order; the
@@ -194,7 +220,7 @@ void TvsQLearningActionMaterialization::initialize(const QString& identifier)
 void TvsQLearningActionMaterialization::setData(const QJsonObject& data)
 {
   TvsQDataElement::setData(data);
-  decodeGraph(mData.value(msLearningActionMaterializationContentPropertyName), mReadGraph);
+  decodeGraph(mData.value(msLearningActionMaterializationContentPropertyName), mReadGraph, &mReadText);
   mGraph = mReadGraph;
   // Edges that repeat an identifier (another tool's graph) each get one of their own: removing
   // one by its identifier took the first of them.
@@ -224,8 +250,10 @@ const QJsonObject& TvsQLearningActionMaterialization::getData()
   // that content goes back as it came rather than an empty graph over it.
   if (mData.contains(msLearningActionMaterializationContentPropertyName) && mGraph == mReadGraph)
     return mData;
-  const QByteArray text = QJsonDocument(mGraph).toJson();
+  // Numbers another tool wrote in digits of its own keep them where the edit left their values.
+  const QByteArray text = graphText(mGraph, mReadText, mReadGraph);
   mData.insert(msLearningActionMaterializationContentPropertyName, QString::fromLatin1(text.toBase64()));
+  mReadText = text;
   // "content" now holds this graph: a graph edited back to the one read before must be written
   // again, not taken for the content that the last write replaced.
   mReadGraph = mGraph;

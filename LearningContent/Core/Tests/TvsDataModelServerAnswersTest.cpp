@@ -1139,11 +1139,126 @@ TEST_F(TvsDataModelServerAnswersTest, AMaterializationGraphGoesBackAsItCameUntil
       EXPECT_EQ(sentText.toStdString(), graphText.toStdString());
       EXPECT_EQ(sent.value("name").toString().toStdString(), "Renamed");
     } else {
-      EXPECT_EQ(sentText, QJsonDocument(QJsonDocument::fromJson(sentText).object()).toJson());
+      // Indented as Qt writes it, the number a double does not hold in its own digits.
+      EXPECT_EQ(sentText.toStdString(), QJsonDocument(QJsonDocument::fromJson(sentText).object())
+                                            .toJson()
+                                            .replace("9007199254740992", "9007199254740993")
+                                            .toStdString());
       EXPECT_EQ(reread.getLearningMaterialNodes().size(), 1);
     }
     EXPECT_EQ(reread.getConditionNodes().size(), 1);
     EXPECT_TRUE(reread.compare(action->getMaterialization()));
+  }
+}
+
+// Whether `body`, read without its white space, holds `number` written just so between `before`
+// and `after`.
+bool holdsNumber(const QByteArray& body, const QByteArray& before, const QByteArray& number, const QByteArray& after)
+{
+  QByteArray compact;
+  for (const char c : body)
+    if (c != ' ' && c != '\n' && c != '\r' && c != '\t')
+      compact.append(c);
+  return compact.contains(before + number + after);
+}
+
+// Every spelling of a number that Qt's JSON writes otherwise (an exponent, a negative zero, a
+// trailing zero, a decimal point with nothing after it but zeros, an integer beyond 2^53) comes
+// back as it was stored wherever it stands, in every kind of element, when the author edits
+// something beside it: the top level, a vertex, an edge, an objective's activity record, a
+// list, a record in a record, the materialization object and the graph inside its "content".
+TEST_F(TvsDataModelServerAnswersTest, EveryNumberSpellingSurvivesEditsBesideIt)
+{
+  const std::vector<QByteArray> spellings = {"1e39",  "-0",   "1.50", "2.5E-3",
+                                             "100.0", "-0.0", "1E+2", "9007199254740993"};
+  const QJsonObject note{
+      {"x_other_tool", "@n@"}, {"x_list", QJsonArray{"@n@", 2}}, {"x_meta", QJsonObject{{"deep", QJsonArray{"@n@"}}}}};
+  const auto expectKept = [](const QByteArray& body, const QByteArray& n, bool inRecord) {
+    EXPECT_TRUE(holdsNumber(body, "\"x_top\":", n, "}")) << body.constData();
+    if (inRecord) {
+      EXPECT_TRUE(holdsNumber(body, "\"x_other_tool\":", n, "")) << body.constData();
+      EXPECT_TRUE(holdsNumber(body, "\"x_list\":[", n, ",2]")) << body.constData();
+      EXPECT_TRUE(holdsNumber(body, "\"deep\":[", n, "]")) << body.constData();
+    }
+  };
+  for (const QByteArray& n : spellings) {
+    SCOPED_TRACE(n.constData());
+    for (const RecordEdit& c : recordEdits()) {
+      SCOPED_TRACE(c.name);
+      QJsonObject stored = storeWithNote(c, note);
+      stored.insert("x_top", "@n@");
+      const QString id = TvsQDataElement::retrieveIdentifier(stored);
+      const char* path = c.kind == Server::LearningGraphs ? "/lg/" : "/sla/";
+      mServer.failNext("GET", 200, QJsonDocument(stored).toJson().replace("\"@n@\"", n), path);
+      ASSERT_TRUE(requestElement(c.kind, id));
+      EXPECT_EQ(text(mFailures), "");
+      mServer.clearRequests();
+      c.edit(*mModel);
+      mServer.failNext("PUT", 200, "{}", path);
+      ASSERT_EQ(commitElement(c.kind, id), 1);
+      const QByteArray body = lastPutBody();
+      expectKept(body, n, true);
+      EXPECT_TRUE(body.contains(c.changed)) << body.constData();
+    }
+
+    // An activity, renamed, and then its materialization graph changed: the numbers in the graph
+    // that the change did not touch go back as they came in the graph's new text.
+    SCOPED_TRACE("an activity and its materialization");
+    const QByteArray graphText = R"({"vertices":[{"type":"CONDITION","_type":"vertex","_id":"c","conditions":[],)"
+                                 R"("x_n":@n@},{"type":"LEARNING_MATERIAL","_type":"vertex","_id":"m",)"
+                                 R"("label":"Clip","interactions":[],"x_list":[@n@,2]}],)"
+                                 R"("edges":[{"_id":"e","_type":"edge","_outV":"c","_inV":"m","x_w":@n@}],)"
+                                 R"("x_top":@n@,"x_end":0})";
+    QJsonObject stored = actionObject(cActionA, "Action A");
+    stored.insert("learning_action_materialization",
+                  QJsonObject{{"_id", "00000000000000000000f1d1"},
+                              {"content", QString::fromLatin1(QByteArray(graphText).replace("@n@", n).toBase64())},
+                              {"x_mat", "@n@"},
+                              {"x_end", 0}});
+    stored.insert("x_top", "@n@");
+    stored.insert("x_list", QJsonArray{"@n@", 2});
+    stored.insert("x_meta", QJsonObject{{"deep", QJsonArray{"@n@"}}});
+    const std::vector<std::function<void(TvsQLearningAction&)>> edits = {
+        [](TvsQLearningAction& action) { action.setName("Renamed"); },
+        [](TvsQLearningAction& action) {
+          action.getMaterialization()->setLearningMaterialNode("m2", "Song", "", {"Audio"}, {});
+        },
+    };
+    mServer.clearElements();
+    newModel();
+    mServer.failNext("GET", 200, QJsonDocument(stored).toJson().replace("\"@n@\"", n), "/la");
+    mModel->request<TvsQLearningAction>(cActionA, true);
+    ASSERT_TRUE(waitUntil([&] { return count("learningActionUpdated") > 0; }));
+    EXPECT_EQ(text(mFailures), "");
+    for (const auto& edit : edits) {
+      mServer.clearRequests();
+      mHeard.clear();
+      edit(*mModel->getStore<TvsQLearningAction>()->getLocalCopy(cActionA));
+      mServer.failNext("PUT", 200, "{}", "/la");
+      mModel->commit<TvsQLearningAction>(cActionA, false);
+      ASSERT_TRUE(waitUntil([&] { return commitOutcome("learningActionCommited", cActionA) >= 0; }));
+      ASSERT_EQ(commitOutcome("learningActionCommited", cActionA), 1);
+      const QByteArray body = lastPutBody();
+      expectKept(body, n, false);
+      EXPECT_TRUE(holdsNumber(body, "\"x_list\":[", n, ",2]")) << body.constData();
+      EXPECT_TRUE(holdsNumber(body, "\"deep\":[", n, "]")) << body.constData();
+      const QJsonObject materialization =
+          QJsonDocument::fromJson(body).object().value("learning_action_materialization").toObject();
+      EXPECT_TRUE(holdsNumber(body, "\"x_end\":0,\"x_mat\":", n, "}")) << body.constData();
+      const QByteArray content = QByteArray::fromBase64(materialization.value("content").toString().toLatin1());
+      EXPECT_TRUE(holdsNumber(content, "\"x_n\":", n, "")) << content.constData();
+      EXPECT_TRUE(holdsNumber(content, "\"x_list\":[", n, ",2]")) << content.constData();
+      EXPECT_TRUE(holdsNumber(content, "\"x_w\":", n, "")) << content.constData();
+      EXPECT_TRUE(holdsNumber(content, "\"x_top\":", n, "")) << content.constData();
+    }
+    const QByteArray content = QByteArray::fromBase64(QJsonDocument::fromJson(lastPutBody())
+                                                          .object()
+                                                          .value("learning_action_materialization")
+                                                          .toObject()
+                                                          .value("content")
+                                                          .toString()
+                                                          .toLatin1());
+    EXPECT_TRUE(content.contains("\"Song\"")) << content.constData();
   }
 }
 

@@ -488,12 +488,14 @@ TEST(TvsQLearningActionMaterializationDataTest, ReadableContentKeepsItsTextUntil
     action.getMaterialization()->removeNode("added");
     EXPECT_EQ(sentText(action.getData().value("learning_action_materialization").toObject()), text.toStdString());
 
-    // A change is written as the indented document of the graph, in Base64.
+    // A change is written as the indented document of the graph, in Base64; a number a double
+    // does not hold keeps its digits there.
     action.getMaterialization()->setConditionNode("added", {{"Difficulty", {"Easy"}}});
     const QJsonObject written = action.getData().value("learning_action_materialization").toObject();
     const QByteArray writtenText = QByteArray::fromBase64(written.value("content").toString().toLatin1());
     const QJsonObject graph = QJsonDocument::fromJson(writtenText).object();
-    EXPECT_EQ(writtenText, QJsonDocument(graph).toJson());
+    EXPECT_EQ(writtenText.toStdString(),
+              QJsonDocument(graph).toJson().replace("9007199254740992", "9007199254740993").toStdString());
     Materialization::ConditionNode added;
     Materialization reread;
     reread.setData(written);

@@ -212,12 +212,11 @@ public:
     // sent with its next update so that the server refuses it when another program saved the
     // element since; none for an element whose update may replace whatever the server holds.
     QHash<QString, QByteArray> readTags;
-    // What the last creation of an element sent when no answer came (the connection broke, the
-    // transfer timed out), or an answer with success that named no element: the server may have
-    // stored it. Only then does a conflict on a later
-    // creation name the element itself rather than another one the server holds under the
-    // same identifier.
-    QHash<QString, QJsonObject> unansweredCreations;
+    // What the creations of an element sent that got no answer (the connection broke, the
+    // transfer timed out), or an answer with success that named no element, oldest first: the
+    // server may have stored any of them. Only then does a conflict on a later creation name the
+    // element itself rather than another one the server holds under the same identifier.
+    QHash<QString, QList<QJsonObject>> unansweredCreations;
     // Elements taken for stored because such a creation was then refused as a conflict, and
     // whose update has not been accepted yet: their tag is that of what the creation sent, not
     // of anything read, so an update refused over it means the server holds another element.

@@ -46,8 +46,18 @@ constexpr int cNotFoundStatus = 404;
 // The HTTP status of a creation of an element the server holds already.
 constexpr int cConflictStatus = 409;
 constexpr int cPreconditionFailedStatus = 412;
-// How many unanswered updates of one element are kept to compare the server's copy with.
+// How many unanswered updates, and creations, of one element are kept to compare the server's
+// copy with.
 constexpr int cMaxUnansweredUpdates = 8;
+
+// Keeps what a save sent that got no answer, with the earlier ones; the oldest are the least
+// likely to be what the server holds.
+void rememberUnanswered(QList<QJsonObject>& unanswered, const QJsonObject& sent)
+{
+  unanswered.append(sent);
+  while (unanswered.size() > cMaxUnansweredUpdates)
+    unanswered.removeFirst();
+}
 
 } // namespace
 
@@ -404,7 +414,7 @@ void TvsQLearningContentDataModel::settleCommitOfEndedSession(ElementStore<T>* s
   // may have stored what was sent all the same.
   store->unconfirmedCommits.insert(id);
   if (lost.post) {
-    store->unansweredCreations.insert(id, lost.sent);
+    rememberUnanswered(store->unansweredCreations[id], lost.sent);
   } else {
     QList<QJsonObject>& unanswered = store->unansweredUpdates[id];
     unanswered.append(lost.sent);
@@ -522,9 +532,9 @@ void TvsQLearningContentDataModel::createdCopyReceived(const QString& id, quint6
     handleCommitReply<T>(id, serial, true, postUrl, copy, true, cConflictStatus, QString());
     return;
   }
-  const auto unanswered = store->unansweredCreations.constFind(id);
-  const bool earlierCreation =
-      unanswered != store->unansweredCreations.constEnd() && withIdentifier(*unanswered) == held;
+  bool earlierCreation = false;
+  for (const QJsonObject& unanswered : store->unansweredCreations.value(id))
+    earlierCreation = earlierCreation || withIdentifier(unanswered) == held;
   if (read && base && earlierCreation && mNetworkRequestHandler && mNetworkRequestHandler->isInitialized()) {
     // The server holds what the earlier creation sent: the element is stored, and this save,
     // made since, goes as an update over that content. The server still refuses it if another
@@ -618,7 +628,7 @@ void TvsQLearningContentDataModel::handleCommitReply(const QString& id, quint64 
       // it answered with success but without the element (an empty body, a text, another form).
       const bool acceptedUnnamed = success && TvsQDataElement::retrieveIdentifier(document.object()).isEmpty();
       if (post && (status == 0 || acceptedUnnamed))
-        store->unansweredCreations.insert(id, flight.sent);
+        rememberUnanswered(store->unansweredCreations[id], flight.sent);
       if (!post && status == 0) {
         QList<QJsonObject>& unanswered = store->unansweredUpdates[id];
         unanswered.append(flight.sent);
@@ -634,9 +644,10 @@ void TvsQLearningContentDataModel::handleCommitReply(const QString& id, quint64 
       // loaded here): it is not replaced, and the author's changes stay unsaved.
       if (post && base && status == cConflictStatus) {
         const auto unanswered = store->unansweredCreations.constFind(id);
-        if (unanswered != store->unansweredCreations.constEnd()) {
+        if (unanswered != store->unansweredCreations.constEnd() && !unanswered->isEmpty()) {
+          // Its copy could not be read: the latest creation is the likeliest to be the one held.
           base->setCommited(true);
-          store->readTags.insert(id, contentTag(*unanswered));
+          store->readTags.insert(id, contentTag(unanswered->last()));
           store->unansweredCreations.remove(id);
           store->assumedCreations.insert(id);
           // Told as a bare conflict, the refusal left the author without a way on: nothing said
@@ -752,22 +763,23 @@ bool TvsQLearningContentDataModel::takeElement(ElementStore<T>* store, const QJs
     const auto unanswered = store->unansweredCreations.find(id);
     if (unanswered == store->unansweredCreations.end())
       return false;
-    // After a creation without answer: had the server stored it, it would hold just what it
-    // sent (unless another program changed it since, and then it is no longer the author's to
-    // replace). It holds another element, which a conflict on the next creation names.
-    if (*unanswered != object) {
+    // After creations without answer: had the server stored one, it would hold just what that
+    // one sent (unless another program changed it since, and then it is no longer the author's
+    // to replace). It holds another element, which a conflict on the next creation names.
+    if (!unanswered->contains(object)) {
       store->unansweredCreations.erase(unanswered);
       return false;
     }
-    // It holds what the creation sent: the creation was stored, as its answer would have told.
+    // It holds what a creation sent: that creation was stored, as its answer would have told.
     base->setCommited(true);
     store->readTags.insert(id, contentTag(object));
-    if (base->getData() == *unanswered) {
+    if (base->getData() == object) {
       store->unconfirmedCommits.remove(id);
       store->serverStates.remove(id);
     } else {
-      // A change folded in since (its commit could not be sent) is still to send.
-      store->serverStates.insert(id, *unanswered);
+      // A change made since (a later creation that got no answer, or a commit that could not
+      // be sent) is still to send.
+      store->serverStates.insert(id, object);
     }
     store->unansweredCreations.erase(unanswered);
     store->assumedCreations.remove(id);

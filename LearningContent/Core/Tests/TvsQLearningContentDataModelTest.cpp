@@ -1900,6 +1900,73 @@ TEST_F(TvsDataModelOverContentServerTest, AReadOfWhatALostCreationSentConfirmsIt
   EXPECT_TRUE(store->getBaseElement(id)->isCommited());
 }
 
+// Two creations of one element in a session, each without an answer, the author's change made
+// between them: the server may hold either. When it holds the first, the next save or a read
+// finds it the author's own, as it does after one such creation: the save goes through as an
+// update, the read confirms the element, and no change is lost.
+TEST_F(TvsDataModelOverContentServerTest, EveryUnansweredCreationIsRememberedNotOnlyTheLast)
+{
+  struct Case
+  {
+    const char* name;
+    bool heldFirst; // else the second
+    bool read;      // else a save
+  };
+  const QList<Case> cases = {
+      {"the first held, then a save", true, false},
+      {"the first held, then a read", true, true},
+      {"the second held, then a save", false, false},
+      {"the second held, then a read", false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    makeModel();
+    auto* store = mModel->getStore<TvsQSmartLearningAtom>();
+    TvsQSmartLearningAtom* copy = mModel->createNewElement<TvsQSmartLearningAtom>();
+    ASSERT_NE(copy, nullptr);
+    const QString id = copy->getIdentifier();
+    copy->setName(QStringLiteral("Adding fractions"));
+    QList<QJsonObject> sent;
+    {
+      QTcpServer dropping;
+      int dropped = 0;
+      ASSERT_TRUE(dropEveryRequest(dropping, dropped));
+      mBuilder.setServerUrl(QStringLiteral("http://127.0.0.1:%1/sla").arg(dropping.serverPort()),
+                            DT_SMART_LEARNING_ATOM);
+      for (const char* description : {"First", "Second"}) {
+        store->getLocalCopy(id)->setDescription(QString::fromUtf8(description));
+        ASSERT_TRUE(commit(id));
+        EXPECT_FALSE(mCommits.last().success);
+        sent.append(store->getBaseElement(id)->getData());
+      }
+      EXPECT_GE(dropped, 2);
+      pointAtServer();
+    }
+    ASSERT_TRUE(storeAsAnotherProgram(sent[c.heldFirst ? 0 : 1], false));
+    mCommits.clear();
+
+    if (c.read) {
+      mModel->request<TvsQSmartLearningAtom>(id, true);
+      ASSERT_TRUE(waitUntil([&] { return mReadAtoms.contains(id); }));
+      EXPECT_TRUE(mReadFailures.isEmpty()) << mReadFailures.join('\n').toStdString();
+      EXPECT_TRUE(store->getBaseElement(id)->isCommited());
+      // The second creation's change is still the author's, to be saved.
+      EXPECT_EQ(mModel->hasLocalChanges<TvsQSmartLearningAtom>(id), c.heldFirst);
+      EXPECT_EQ(store->getLocalCopy(id)->getDescription().toStdString(), "Second");
+    }
+    store->getLocalCopy(id)->setDescription(QStringLiteral("Third"));
+    ASSERT_TRUE(commit(id));
+    EXPECT_FALSE(waitUntil([&] { return mCommits.size() > 1 || store->isCommitInFlight(id); }, 300));
+    ASSERT_EQ(mCommits.size(), 1);
+    EXPECT_TRUE(mCommits[0].success) << mCommits[0].error.toStdString();
+    EXPECT_TRUE(store->getBaseElement(id)->isCommited());
+    EXPECT_FALSE(mModel->hasLocalChanges<TvsQSmartLearningAtom>(id));
+    EXPECT_EQ(mStore->getElement(TvsContentStore::eSmartLearningAtoms, id).value("SLA_DESCR").toString().toStdString(),
+              "Third");
+    EXPECT_EQ(mStore->getElement(TvsContentStore::eSmartLearningAtoms, id), store->getBaseElement(id)->getData());
+  }
+}
+
 // A list of learning actions that brings an element someone else stored under the identifier
 // of a new one changes nothing of the new one either: its save is a creation, refused.
 TEST_F(TvsDataModelOverContentServerTest, AListReadNeverMakesANewElementLookStored)

@@ -8,6 +8,7 @@
 
 #include <QJsonArray>
 #include <QPointer>
+#include <QSet>
 
 #include <functional>
 #include <memory>
@@ -1259,6 +1260,90 @@ TEST_F(TvsDataModelServerAnswersTest, EveryNumberSpellingSurvivesEditsBesideIt)
                                                           .toString()
                                                           .toLatin1());
     EXPECT_TRUE(content.contains("\"Song\"")) << content.constData();
+  }
+}
+
+// A scenario and an activity's materialization whose edges repeat an identifier (another tool's)
+// each get identifiers of their own when read. Opened and saved without an edit, neither is
+// written; read again, by this model or another one, the edges get the same identifiers.
+TEST_F(TvsDataModelServerAnswersTest, RepeatedEdgeIdentifiersAreRepairedAlikeAndWriteNothing)
+{
+  TvsQLearningGraph shape;
+  shape.initialize(cGraphId);
+  shape.setData(graphObject());
+  shape.setLearningGoalNode("Second goal", cActionB);
+  QJsonObject graph = shape.getData();
+  const auto edge = [](const QString& source, const QString& target) {
+    return QJsonObject{{"_id", "7"},     {"_type", "edge"},     {"_outV", source},
+                       {"_inV", target}, {"_label", "default"}, {"weight", "0.5"}};
+  };
+  graph.insert("edges", QJsonArray{edge(cAtomId, cGoalId), edge(cAtomId, cActionB), edge(cGoalId, cActionB)});
+  const QByteArray graphText = R"({"vertices":[{"type":"CONDITION","_type":"vertex","_id":"c","conditions":[]},)"
+                               R"({"type":"LEARNING_MATERIAL","_type":"vertex","_id":"m","label":"Clip"},)"
+                               R"({"type":"LEARNING_MATERIAL","_type":"vertex","_id":"n","label":"Song"}],)"
+                               R"("edges":[{"_id":"e","_type":"edge","_outV":"c","_inV":"m"},)"
+                               R"({"_id":"e","_type":"edge","_outV":"c","_inV":"n"}]})";
+  QJsonObject action = actionObject(cActionA, "Action A");
+  action.insert("learning_action_materialization", QJsonObject{{"_id", "00000000000000000000f1d1"},
+                                                               {"content", QString::fromLatin1(graphText.toBase64())}});
+
+  const auto edgeIds = [this]() {
+    QStringList ids;
+    for (const TvsQLearningGraph::Edge& e : mModel->getStore<TvsQLearningGraph>()->getBaseElement(cGraphId)->getEdges())
+      ids.append(e.identifier);
+    for (const auto& e :
+         mModel->getStore<TvsQLearningAction>()->getBaseElement(cActionA)->getMaterialization()->getEdges())
+      ids.append(e.id);
+    return ids;
+  };
+  const auto read = [this]() {
+    mHeard.clear();
+    mModel->request<TvsQLearningGraph>(cGraphId, true);
+    mModel->request<TvsQLearningAction>(cActionA, true);
+    return waitUntil([&] { return count("learningGraphUpdated") > 0 && count("learningActionUpdated") > 0; });
+  };
+  mServer.clearElements();
+  mServer.setElement(Server::LearningGraphs, graph);
+  mServer.setElement(Server::LearningActions, action);
+  newModel();
+  ASSERT_TRUE(read());
+  const QStringList repaired = edgeIds();
+  ASSERT_EQ(repaired.size(), 5);
+  EXPECT_EQ(QSet<QString>(repaired.begin(), repaired.begin() + 3).size(), 3) << text(repaired);
+  EXPECT_EQ(QSet<QString>(repaired.begin() + 3, repaired.end()).size(), 2) << text(repaired);
+
+  struct Step
+  {
+    const char* name;
+    std::function<bool()> run;
+  };
+  const std::vector<Step> steps = {
+      {"read again", read},
+      {"read by a new model",
+       [&] {
+         newModel();
+         return read();
+       }},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    // Opened in an editor (a local copy) and saved, untouched.
+    mServer.clearRequests();
+    mModel->getStore<TvsQLearningGraph>()->getLocalCopy(cGraphId);
+    mModel->getStore<TvsQLearningAction>()->getLocalCopy(cActionA);
+    EXPECT_FALSE(mModel->hasLocalChanges<TvsQLearningGraph>(cGraphId));
+    EXPECT_FALSE(mModel->hasLocalChanges<TvsQLearningAction>(cActionA));
+    mModel->commit<TvsQLearningGraph>(cGraphId, false);
+    mModel->commit<TvsQLearningAction>(cActionA, false);
+    // Reads of what they refer to may go out; no write.
+    mServer.waitForRequests(mServer.requestCount() + 8, 300);
+    for (const QString& target : requestTargets())
+      EXPECT_TRUE(target.startsWith("GET ")) << target.toStdString();
+    EXPECT_EQ(mServer.element(Server::LearningGraphs, cGraphId), graph);
+    EXPECT_EQ(mServer.element(Server::LearningActions, cActionA), action);
+
+    ASSERT_TRUE(step.run());
+    EXPECT_EQ(text(edgeIds()), text(repaired));
   }
 }
 

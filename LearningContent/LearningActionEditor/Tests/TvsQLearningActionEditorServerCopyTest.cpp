@@ -525,4 +525,58 @@ TEST_F(TvsQLearningActionEditorServerCopyTest, AFileHoldingNoActivityChangesNoth
   EXPECT_EQ(shown()->getDescription(), QStringLiteral("Halves"));
 }
 
+// Another tool's activity whose graph joins two materials by edges that repeat one identifier:
+// the editor gives them identifiers of their own, draws both, and has nothing to save. A save
+// then writes nothing, and the activity read again shows the same identifiers.
+TEST_F(TvsQLearningActionEditorServerCopyTest, EdgesRepeatingAnIdentifierOpenWithoutAChangeToSave)
+{
+  const QString secondMaterial(24, QLatin1Char('b'));
+  const QByteArray graphText =
+      QStringLiteral(R"({"vertices":[{"type":"CONDITION","_type":"vertex","_id":"%1","conditions":[]},)"
+                     R"({"type":"LEARNING_MATERIAL","_type":"vertex","_id":"%2","label":"Clip","interactions":[]},)"
+                     R"({"type":"LEARNING_MATERIAL","_type":"vertex","_id":"%3","label":"Song","interactions":[]}],)"
+                     R"("edges":[{"_id":"7","_type":"edge","_outV":"%1","_inV":"%2"},)"
+                     R"({"_id":"7","_type":"edge","_outV":"%1","_inV":"%3"}]})")
+          .arg(cFirstCondition, cMaterial, secondMaterial)
+          .toUtf8();
+  TvsQLearningAction shape;
+  shape.initialize(cAction);
+  shape.setName("Fractions");
+  QJsonObject stored = shape.getData();
+  QJsonObject materialization = stored.value("learning_action_materialization").toObject();
+  materialization.insert("content", QString::fromLatin1(graphText.toBase64()));
+  stored.insert("learning_action_materialization", materialization);
+  mServer.setElement(TvsTestContentServer::LearningActions, stored);
+
+  const auto edgeIds = [this]() {
+    QStringList ids;
+    for (const auto& edge : shown()->getMaterialization()->getEdges())
+      ids.append(edge.id);
+    return ids;
+  };
+  ASSERT_NO_FATAL_FAILURE(openAndWait());
+  ASSERT_EQ(view()->getGraph()->getAllEdges().size(), 2);
+  const QStringList repaired = edgeIds();
+  ASSERT_EQ(repaired.size(), 2);
+  EXPECT_NE(repaired[0], repaired[1]);
+  EXPECT_FALSE(mEditor->hasUnsavedChanges());
+
+  for (const char* round : {"saved as opened", "read again and saved"}) {
+    SCOPED_TRACE(round);
+    mServer.clearRequests();
+    QTest::mouseClick(mEditor->findChild<QPushButton*>("mSaveButton"), Qt::LeftButton);
+    mServer.waitForRequests(8, 300);
+    for (const TvsTestContentServer::ReceivedRequest& request : mServer.requests())
+      EXPECT_EQ(request.method.toStdString(), "GET") << request.path.toStdString();
+    EXPECT_EQ(mServer.element(TvsTestContentServer::LearningActions, cAction), stored);
+    EXPECT_FALSE(mEditor->hasUnsavedChanges());
+
+    mModel->request<TvsQLearningAction>(cAction, true);
+    ASSERT_TRUE(waitUntil([&]() { return !mModel->isReadInFlight<TvsQLearningAction>(cAction); }));
+    EXPECT_EQ(edgeIds(), repaired);
+    EXPECT_EQ(view()->getGraph()->getAllEdges().size(), 2);
+    EXPECT_FALSE(mEditor->hasUnsavedChanges());
+  }
+}
+
 } // namespace TvsLaServerCopy

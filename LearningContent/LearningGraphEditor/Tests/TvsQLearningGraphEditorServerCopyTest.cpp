@@ -417,4 +417,44 @@ TEST_F(TvsQLearningGraphEditorServerCopyTest, AFileHoldingNoScenarioIsToldAndCha
   }
 }
 
+// Another tool's scenario whose edges repeat one identifier: the editor gives them identifiers of
+// their own and draws each, with nothing to save. A save then writes nothing, and the scenario
+// read again shows the same identifiers.
+TEST_F(TvsQLearningGraphEditorServerCopyTest, EdgesRepeatingAnIdentifierOpenWithoutAChangeToSave)
+{
+  QJsonObject stored =
+      putGraph(cGraph, QStringLiteral("Tour"),
+               {{cGoalA, QStringLiteral("Read")}, {cGoalB, QStringLiteral("Write")}, {cGoalD, QStringLiteral("Draw")}},
+               {}, {{QStringLiteral("1"), 0.5f, cGoalA, cGoalB}, {QStringLiteral("3"), 1.0f, cGoalD, cGoalA}});
+  QJsonArray edges = stored.value(QStringLiteral("edges")).toArray();
+  QJsonObject second = edges.at(1).toObject();
+  second.insert(QStringLiteral("_id"), QStringLiteral("1"));
+  edges.replace(1, second);
+  stored.insert(QStringLiteral("edges"), edges);
+  mServer.setElement(TvsTestContentServer::LearningGraphs, stored);
+
+  openAndWait(cGraph);
+  const QMap<QString, QString> repaired = copyEdges();
+  ASSERT_EQ(repaired.size(), 2);
+  EXPECT_EQ(drawnEdges().keys(), repaired.keys());
+  EXPECT_FALSE(mEditor->hasUnsavedChanges());
+
+  for (const char* round : {"saved as opened", "read again and saved"}) {
+    SCOPED_TRACE(round);
+    mServer.clearRequests();
+    click("mSaveButton");
+    mServer.waitForRequests(8, 300);
+    for (const TvsTestContentServer::ReceivedRequest& request : mServer.requests())
+      EXPECT_EQ(request.method.toStdString(), "GET") << request.path.toStdString();
+    EXPECT_EQ(mServer.element(TvsTestContentServer::LearningGraphs, cGraph), stored);
+    EXPECT_FALSE(mEditor->hasUnsavedChanges());
+
+    mModel->request<TvsQLearningGraph>(cGraph, true);
+    ASSERT_TRUE(waitFor([&]() { return !mModel->isReadInFlight<TvsQLearningGraph>(cGraph); }));
+    EXPECT_EQ(copyEdges(), repaired);
+    EXPECT_EQ(drawnEdges().keys(), repaired.keys());
+    EXPECT_FALSE(mEditor->hasUnsavedChanges());
+  }
+}
+
 } // namespace TvsLgServerCopy

@@ -4,6 +4,7 @@
 #include "PlatformLayer/OvPlatformFile.h"
 
 #include <algorithm>
+#include <exception>
 #include <iostream>
 
 using namespace OvFoundation;
@@ -22,6 +23,24 @@ struct OvRegistryView : OvFoundation::OvModuleManager
 {
   static bool isEmpty() { return msModules == nullptr || msModules->empty(); }
 };
+
+// While OvModuleManager::initialize walks the modules: the ones started so far, in the order
+// they started (late registrations made by an initialize function and modules without an
+// initialize function included, as finalize would stop them), so that a failed start can stop
+// them again.
+static std::vector<OvModuleManager::OvModule>* gsStartedModules = nullptr;
+
+// The text of what a module function threw.
+static std::string describeThrown(std::exception_ptr thrown)
+{
+  try {
+    std::rethrow_exception(thrown);
+  } catch (const std::exception& error) {
+    return error.what();
+  } catch (...) {
+    return "an exception of unknown type";
+  }
+}
 } // namespace OvFoundation::Engine
 
 std::vector<OvModuleManager::OvModule>* OvModuleManager::msModules = nullptr;
@@ -96,6 +115,8 @@ void OvModuleManager::registerModule(const std::string name, const char* const* 
   if (mIsInitialized && initializeFunction != nullptr)
     initializeFunction();
   msModules->emplace_back(name, dependencies, count, initializeFunction, finalizeFunction);
+  if (Engine::gsStartedModules != nullptr)
+    Engine::gsStartedModules->push_back(msModules->back());
 }
 
 void OvModuleManager::unregisterModule(const std::string name)
@@ -207,9 +228,47 @@ void OvModuleManager::initialize()
   sortModulesByDependencies();
   // Walk a copy: modules registered by an initialize function join the list meanwhile.
   const std::vector<OvModule> modules(*msModules);
-  for (const OvModule& module : modules)
-    if (module.initializeFunction != nullptr)
-      module.initializeFunction();
+  std::vector<OvModule> started;
+  std::vector<OvModule>* const outerStarted = Engine::gsStartedModules;
+  Engine::gsStartedModules = &started;
+  const OvModule* failed = nullptr;
+  std::exception_ptr thrown;
+  for (const OvModule& module : modules) {
+    // Counted as started before its modules registered meanwhile, so that they stop first.
+    const std::size_t position = started.size();
+    started.push_back(module);
+    try {
+      if (module.initializeFunction != nullptr)
+        module.initializeFunction();
+    } catch (...) {
+      started.erase(started.begin() + std::ptrdiff_t(position));
+      failed = &module;
+      thrown = std::current_exception();
+      break;
+    }
+  }
+  Engine::gsStartedModules = outerStarted;
+  if (failed == nullptr)
+    return;
+
+  // A start that fails part-way leaves the engine stopped, as before the call: the report is
+  // made while the modules are still up to deliver it, then the modules started so far are
+  // stopped again, last started first, and a later initialize starts them all again.
+  OvException::create("OvModuleManager::initialize() : The module \"" + failed->name + "\" failed to start (" +
+                      Engine::describeThrown(thrown) +
+                      "); the modules started before it are stopped again and no module is started.");
+  mIsInitialized = false;
+  for (auto it = started.rbegin(); it != started.rend(); ++it) {
+    if (it->finalizeFunction == nullptr)
+      continue;
+    try {
+      it->finalizeFunction();
+    } catch (...) {
+      OvException::create("OvModuleManager::initialize() : The module \"" + it->name +
+                          "\" failed to stop after the failed start (" +
+                          Engine::describeThrown(std::current_exception()) + ").");
+    }
+  }
 }
 
 void OvModuleManager::finalize()
@@ -234,6 +293,10 @@ void OvFoundation::Engine::initialize()
     OvFoundation::OvException::create("Ov::initialize() : No module is registered since the last Ov::finalize: the "
                                       "libraries register their modules only while they load, so none is started.");
   OvModuleManager::get().initialize();
+  // A module failed to start and the registry has stopped the others again: the engine stays
+  // stopped, and the next call starts it afresh.
+  if (!OvModuleManager::get().isInitialized())
+    return;
   if (gsReadGPUInformationFunc != nullptr)
     gsReadGPUInformationFunc();
   ++gsInitializationCounter;

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <stdexcept>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -343,6 +344,135 @@ TEST_F(OvModuleManagerTest, GpuInformationHookRunsAfterTheModules)
   gsReadGPUInformationFunc = nullptr;
   OvFoundation::Engine::finalize();
   EXPECT_EQ(gCalls, (std::vector<std::string>{"init1", "gpu", "fini1"}));
+}
+
+namespace {
+// How the next start of the failing module ends; cleared by the throw, so the next start of
+// the engine succeeds.
+enum class OvThrow
+{
+  None,
+  StandardError,
+  OtherValue
+};
+OvThrow gNextThrow = OvThrow::None;
+
+void failingInit()
+{
+  gCalls.push_back("initF");
+  const OvThrow kind = std::exchange(gNextThrow, OvThrow::None);
+  if (kind == OvThrow::StandardError)
+    throw std::runtime_error("no device");
+  if (kind == OvThrow::OtherValue)
+    throw 42;
+}
+void failingFini()
+{
+  gCalls.push_back("finiF");
+}
+void registerLateInit()
+{
+  gCalls.push_back("init1");
+  OvModuleManager::get().registerModule("Late", nullptr, 0, initModule<4>, finiModule<4>);
+}
+} // namespace
+
+// A module whose start throws: the failure is reported, the modules started before it are
+// stopped again in reverse order (it is not), the engine counts as not started, and the next
+// start starts every module as a first start does.
+TEST_F(OvModuleManagerTest, AModuleThatFailsToStartLeavesTheEngineStopped)
+{
+  auto report = [](const std::string& why) {
+    return "OvModuleManager::initialize() : The module \"F\" failed to start (" + why +
+           "); the modules started before it are stopped again and no module is started.";
+  };
+  struct Case
+  {
+    const char* name;
+    OvThrow kind;
+    bool lateRegistration;
+    std::vector<std::string> failedStart;
+    std::string why;
+  };
+  const Case cases[] = {
+      {"a standard exception",
+       OvThrow::StandardError,
+       false,
+       {"init1", "init2", "initF", "fini2", "fini1"},
+       "no device"},
+      {"a value of another type",
+       OvThrow::OtherValue,
+       false,
+       {"init1", "init2", "initF", "fini2", "fini1"},
+       "an exception of unknown type"},
+      {"after a module registered during the start",
+       OvThrow::StandardError,
+       true,
+       {"init1", "init4", "init2", "initF", "fini2", "fini4", "fini1"},
+       "no device"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvModuleManager::destroy();
+    gCalls.clear();
+    if (c.lateRegistration)
+      add("A", {}, registerLateInit, finiModule<1>);
+    else
+      add("A", {}, initModule<1>, finiModule<1>);
+    add("B", {"A"}, initModule<2>, finiModule<2>);
+    add("F", {"B"}, failingInit, failingFini);
+    add("C", {"F"}, initModule<3>, finiModule<3>);
+    gsReadGPUInformationFunc = [] { gCalls.push_back("gpu"); };
+
+    gNextThrow = c.kind;
+    OvFoundation::Engine::initialize();
+    EXPECT_EQ(gCalls, c.failedStart);
+    EXPECT_EQ(takeReports(), std::vector<std::string>{report(c.why)});
+    EXPECT_FALSE(OvModuleManager::get().isInitialized());
+
+    // Nothing is running: a stop stops nothing and is reported as unmatched, and the registry
+    // keeps every module for the next start.
+    gCalls.clear();
+    OvModuleManager::get().finalize();
+    OvFoundation::Engine::finalize();
+    EXPECT_EQ(gCalls, std::vector<std::string>());
+    EXPECT_EQ(takeReports(), std::vector<std::string>{"Ov::finalize() : Ov::finalize without a matching "
+                                                      "Ov::initialize; nothing is finalised."});
+    for (const char* name : {"A", "B", "F", "C"})
+      EXPECT_NE(OvModuleManager::get().getModule(name), nullptr) << name;
+
+    OvFoundation::Engine::initialize();
+    OvFoundation::Engine::finalize();
+    gsReadGPUInformationFunc = nullptr;
+    const std::vector<std::string> whole =
+        c.lateRegistration
+            ? std::vector<std::string>{"init1", "init2", "initF", "init3", "init4", "gpu",
+                                       "fini4", "fini3", "finiF", "fini2", "fini1"}
+            : std::vector<std::string>{"init1", "init2", "initF", "init3", "gpu", "fini3", "finiF", "fini2", "fini1"};
+    EXPECT_EQ(gCalls, whole);
+    EXPECT_EQ(takeReports(), std::vector<std::string>());
+  }
+}
+
+// A module that also fails to stop while a failed start is undone is reported as well, and
+// the modules before it are still stopped.
+TEST_F(OvModuleManagerTest, AModuleThatFailsToStopAfterAFailedStartIsReportedAndTheOthersStillStop)
+{
+  add("A", {}, initModule<1>, finiModule<1>);
+  add("B", {"A"}, initModule<2>, [] {
+    gCalls.push_back("fini2");
+    throw std::runtime_error("busy");
+  });
+  add("F", {"B"}, failingInit, failingFini);
+  gNextThrow = OvThrow::StandardError;
+  OvModuleManager::get().initialize();
+  EXPECT_EQ(gCalls, (std::vector<std::string>{"init1", "init2", "initF", "fini2", "fini1"}));
+  EXPECT_EQ(takeReports(),
+            (std::vector<std::string>{"OvModuleManager::initialize() : The module \"F\" failed to start (no device); "
+                                      "the modules started before it are stopped again and no module is started.",
+                                      "OvModuleManager::initialize() : The module \"B\" failed to stop after the "
+                                      "failed start (busy)."}));
+  EXPECT_FALSE(OvModuleManager::get().isInitialized());
 }
 
 TEST_F(OvModuleManagerTest, NamesAreOrderedDependentsFirstAndUnknownLast)

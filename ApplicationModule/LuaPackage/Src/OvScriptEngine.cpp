@@ -31,6 +31,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <stack>
 
 using namespace OvApplication;
@@ -286,6 +287,54 @@ void OvScriptEngine::closeLuaStateNow()
   }
 }
 
+namespace {
+
+// The calling thread's directory stack as a script found it. A script may push or pop thread
+// directories without balancing them; its host gets its own stack back whatever the script
+// left, and never loses an entry to the script's pops.
+class OvThreadDirectories : private OvFoundation::OvResource
+{
+public:
+  typedef std::stack<OvFoundation::OvURL> OvStack;
+
+  static OvStack save(uint32_t threadId)
+  {
+    OvFoundation::OvLock lock(msThreadStackDirectoriesMutex);
+    const auto found = msThreadStackDirectories.find(threadId);
+    return found != msThreadStackDirectories.end() ? found->second : OvStack();
+  }
+  static void restore(uint32_t threadId, const OvStack& saved)
+  {
+    OvFoundation::OvLock lock(msThreadStackDirectoriesMutex);
+    if (saved.empty())
+      msThreadStackDirectories.erase(threadId);
+    else
+      msThreadStackDirectories[threadId] = saved;
+  }
+};
+
+// Keeps the calling thread's directory stack for the time of a run and puts it back when the
+// run ends, however it ends: a chunk that fails after a push, an error text whose callback
+// throws, a run nested in another one.
+class OvThreadDirectoriesKept
+{
+public:
+  OvThreadDirectoriesKept()
+    : mThreadId(OvFoundation::OvThread::getCurrentThreadID())
+    , mSaved(OvThreadDirectories::save(mThreadId))
+  {
+  }
+  ~OvThreadDirectoriesKept() { OvThreadDirectories::restore(mThreadId, mSaved); }
+  OvThreadDirectoriesKept(const OvThreadDirectoriesKept&) = delete;
+  OvThreadDirectoriesKept& operator=(const OvThreadDirectoriesKept&) = delete;
+
+private:
+  const uint32_t mThreadId;
+  const OvThreadDirectories::OvStack mSaved;
+};
+
+} // namespace
+
 // ---- Running
 
 bool OvScriptEngine::executeChunk(const std::string& chunk)
@@ -293,6 +342,7 @@ bool OvScriptEngine::executeChunk(const std::string& chunk)
   lua_State* L = mLuaState;
   if (L == nullptr)
     return false;
+  const OvThreadDirectoriesKept directories;
   const int top = lua_gettop(L);
   if (loadText(L, chunk) != LUA_OK) {
     output(popErrorText(L));
@@ -310,6 +360,7 @@ bool OvScriptEngine::executeChunk(const std::string& chunk, const std::string& c
   lua_State* L = mLuaState;
   if (L == nullptr)
     return false;
+  const OvThreadDirectoriesKept directories;
   const int top = lua_gettop(L);
   if (!breakpoints.empty())
     mBreakpoints[chunkName] = breakpoints;
@@ -376,6 +427,7 @@ bool OvScriptEngine::executeChunktWithReturnValues(const std::string& chunk, std
   lua_State* L = mLuaState;
   if (L == nullptr)
     return false;
+  const OvThreadDirectoriesKept directories;
   OvLuaBinder binder(L);
   const int top = lua_gettop(L);
   if (loadText(L, chunk) != LUA_OK) {
@@ -393,56 +445,45 @@ bool OvScriptEngine::executeChunktWithReturnValues(const std::string& chunk, std
 
 namespace {
 
-// The calling thread's directory stack as a script found it. A script may push or pop thread
-// directories without balancing them; its host gets its own stack back whatever the script
-// left, and never loses an entry to the script's pops.
-class OvThreadDirectories : private OvFoundation::OvResource
+// A script's folder made current (process and thread) for the time of its run. `entered()`
+// is false when the path names no folder and file; nothing is changed then. `loadPath()` is
+// what to compile: the bare file name, which the folder now current resolves, or the path
+// itself when that folder is no directory (the working directory then stays, and a file of
+// the same name there must not run instead). The end of the run, however it ends, gives the
+// thread the stack the script was started on and the process its earlier working directory.
+class OvScriptFolder
 {
 public:
-  typedef std::stack<OvFoundation::OvURL> OvStack;
+  explicit OvScriptFolder(const std::string& path)
+  {
+    OvFoundation::OvResourceInformation information(OvFoundation::OvURL(path, OvFoundation::OvURL::eLocalPath));
+    std::string directory;
+    std::string fileName;
+    if (!information.getLocalDirectory(directory) || !information.getFileName(fileName))
+      return;
+    const OvFoundation::OvURL folder(directory, OvFoundation::OvURL::eLocalPath);
+    mLoadPath = directory.empty() || OvFoundation::OvResource::existDirectory(folder) ? fileName : path;
+    OvFoundation::OvResource::pushCurrentDirectory(folder);
+    mThreadDirectories.emplace();
+    OvFoundation::OvResource::pushThreadDirectory(OvFoundation::OvThread::getCurrentThreadID(), folder);
+  }
+  ~OvScriptFolder()
+  {
+    if (!entered())
+      return;
+    mThreadDirectories.reset();
+    OvFoundation::OvResource::popCurrentDirectory();
+  }
+  OvScriptFolder(const OvScriptFolder&) = delete;
+  OvScriptFolder& operator=(const OvScriptFolder&) = delete;
 
-  static OvStack save(uint32_t threadId)
-  {
-    OvFoundation::OvLock lock(msThreadStackDirectoriesMutex);
-    const auto found = msThreadStackDirectories.find(threadId);
-    return found != msThreadStackDirectories.end() ? found->second : OvStack();
-  }
-  static void restore(uint32_t threadId, const OvStack& saved)
-  {
-    OvFoundation::OvLock lock(msThreadStackDirectoriesMutex);
-    if (saved.empty())
-      msThreadStackDirectories.erase(threadId);
-    else
-      msThreadStackDirectories[threadId] = saved;
-  }
+  bool entered() const { return mThreadDirectories.has_value(); }
+  const std::string& loadPath() const { return mLoadPath; }
+
+private:
+  std::string mLoadPath;
+  std::optional<OvThreadDirectoriesKept> mThreadDirectories;
 };
-
-// Makes the file's folder current (process and thread); false when the path names no
-// folder and file. `loadPath` is what to compile: the bare file name, which the folder now
-// current resolves, or the path itself when that folder is no directory (the working
-// directory then stays, and a file of the same name there must not run instead).
-bool enterScriptFolder(const std::string& path, std::string& loadPath, OvThreadDirectories::OvStack& saved)
-{
-  OvFoundation::OvResourceInformation information(OvFoundation::OvURL(path, OvFoundation::OvURL::eLocalPath));
-  std::string directory;
-  std::string fileName;
-  if (!information.getLocalDirectory(directory) || !information.getFileName(fileName))
-    return false;
-  const OvFoundation::OvURL folder(directory, OvFoundation::OvURL::eLocalPath);
-  loadPath = directory.empty() || OvFoundation::OvResource::existDirectory(folder) ? fileName : path;
-  OvFoundation::OvResource::pushCurrentDirectory(folder);
-  const uint32_t thread = OvFoundation::OvThread::getCurrentThreadID();
-  saved = OvThreadDirectories::save(thread);
-  OvFoundation::OvResource::pushThreadDirectory(thread, folder);
-  return true;
-}
-
-// Pops the script's folder: the thread's stack becomes the one the script was started on.
-void leaveScriptFolder(const OvThreadDirectories::OvStack& saved)
-{
-  OvThreadDirectories::restore(OvFoundation::OvThread::getCurrentThreadID(), saved);
-  OvFoundation::OvResource::popCurrentDirectory();
-}
 
 } // namespace
 
@@ -452,18 +493,16 @@ bool OvScriptEngine::executeScript(const std::string& path)
   if (L == nullptr)
     return false;
   const int top = lua_gettop(L);
-  std::string loadPath;
-  OvThreadDirectories::OvStack directories;
-  if (!enterScriptFolder(path, loadPath, directories))
+  const OvScriptFolder folder(path);
+  if (!folder.entered())
     return false;
   bool result = false;
-  if (loadFile(L, loadPath.c_str()) != LUA_OK) {
+  if (loadFile(L, folder.loadPath().c_str()) != LUA_OK) {
     output(popErrorText(L));
   } else {
     result = executeFunctionOnTop();
   }
   lua_settop(L, top);
-  leaveScriptFolder(directories);
   return result;
 }
 
@@ -474,12 +513,11 @@ std::vector<OvField> OvScriptEngine::executeScriptWithReturnValues(const std::st
   if (L == nullptr)
     return results;
   const int top = lua_gettop(L);
-  std::string loadPath;
-  OvThreadDirectories::OvStack directories;
-  if (!enterScriptFolder(path, loadPath, directories))
+  const OvScriptFolder folder(path);
+  if (!folder.entered())
     return results;
   OvRun run(*this);
-  if (loadFile(L, loadPath.c_str()) != LUA_OK) {
+  if (loadFile(L, folder.loadPath().c_str()) != LUA_OK) {
     output(popErrorText(L));
   } else if (callPositioned(L, 0, LUA_MULTRET) != LUA_OK) {
     output(popErrorText(L));
@@ -489,7 +527,6 @@ std::vector<OvField> OvScriptEngine::executeScriptWithReturnValues(const std::st
       results.push_back(binder.checkField(i));
   }
   lua_settop(L, top);
-  leaveScriptFolder(directories);
   return results;
 }
 

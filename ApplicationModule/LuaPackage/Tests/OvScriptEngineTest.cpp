@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include <cmath>
+#include <functional>
 #include <cstring>
 #include <limits>
 #include <unistd.h>
@@ -254,6 +255,126 @@ TEST_F(OvScriptEngineTest, ScriptsLeaveTheThreadDirectoriesOfTheirHostAsTheyFoun
     }
   }
   messages().clear();
+}
+
+namespace {
+
+// The ways a chunk of text is run.
+struct OvChunkRun
+{
+  const char* name;
+  bool (*run)(OvScriptEngine& engine, const std::string& chunk);
+};
+const OvChunkRun cChunkRuns[] = {
+    {"executeChunk", [](OvScriptEngine& e, const std::string& chunk) { return e.executeChunk(chunk); }},
+    {"executeChunk with a name",
+     [](OvScriptEngine& e, const std::string& chunk) { return e.executeChunk(chunk, "unbalanced", {1}); }},
+    {"executeChunktWithReturnValues",
+     [](OvScriptEngine& e, const std::string& chunk) {
+       std::vector<OvField> results;
+       return e.executeChunktWithReturnValues(chunk, results);
+     }},
+};
+
+struct OvThrownByCallback
+{
+};
+void throwingPrintCallback(const std::string&)
+{
+  throw OvThrownByCallback();
+}
+
+// Runs a chunk of its own that pushes a directory, from inside the run that gave the error
+// text, then throws.
+void nestingPrintCallback(const std::string&)
+{
+  OvScriptEngine::get().executeChunk("Resource.pushThreadDirectory(URL('/', URL.eLocalPath))");
+  throw OvThrownByCallback();
+}
+
+} // namespace
+
+// A chunk that pushes or pops thread directories without balancing them, or fails between a
+// push and its pop, leaves its host's directory stack as it found it, as a script does.
+TEST_F(OvScriptEngineTest, ChunksLeaveTheThreadDirectoriesOfTheirHostAsTheyFoundThem)
+{
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  ASSERT_TRUE(QDir(folder.path()).mkdir("host"));
+  const OvFoundation::OvURL host((folder.path() + "/host/").toStdString(), OvFoundation::OvURL::eLocalPath);
+  struct Body
+  {
+    const char* text;
+    bool ran;
+  };
+  const Body bodies[] = {
+      {"Resource.pushThreadDirectory(URL('/', URL.eLocalPath))", true},
+      {"Resource.pushThreadDirectory(URL('/', URL.eLocalPath)) Resource.pushThreadDirectory()", true},
+      {"Resource.popThreadDirectory()", true},
+      {"Resource.popThreadDirectory() Resource.popThreadDirectory()", true},
+      {"Resource.popThreadDirectory() Resource.pushThreadDirectory(URL('/', URL.eLocalPath))", true},
+      {"Resource.pushThreadDirectory(URL('/', URL.eLocalPath)) error('failing after the push')", false},
+      {"Resource.pushThreadDirectory(URL('/', URL.eLocalPath)) Resource.popThreadDirectory()", true},
+  };
+  const std::string before = OvFoundation::OvResource::getThreadDirectory().getLocalPath();
+  for (const OvChunkRun& run : cChunkRuns) {
+    for (const Body& body : bodies) {
+      SCOPED_TRACE(std::string(run.name) + ": " + body.text);
+      OvFoundation::OvResource::pushThreadDirectory(host);
+      EXPECT_EQ(body.ran, run.run(engine(), body.text));
+      EXPECT_EQ(host.getLocalPath(), OvFoundation::OvResource::getThreadDirectory().getLocalPath());
+      OvFoundation::OvResource::popThreadDirectory();
+      EXPECT_EQ(before, OvFoundation::OvResource::getThreadDirectory().getLocalPath());
+      EXPECT_TRUE(takeReports().empty());
+    }
+  }
+  messages().clear();
+}
+
+// A run left by an exception (here thrown by the print callback given the chunk's error
+// text, also after a chunk of its own run from that callback) still gives the host its
+// directory stack and working directory back: chunks and scripts alike.
+TEST_F(OvScriptEngineTest, ARunLeftByAnExceptionStillGivesTheDirectoriesBack)
+{
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  ASSERT_TRUE(QDir(folder.path()).mkdir("host"));
+  ASSERT_TRUE(QDir(folder.path()).mkdir("scripts"));
+  const OvFoundation::OvURL host((folder.path() + "/host/").toStdString(), OvFoundation::OvURL::eLocalPath);
+  const char* const body = "Resource.pushThreadDirectory(URL('/', URL.eLocalPath)) error('failing after the push')";
+  const std::string script = (folder.path() + "/scripts/failing.lua").toStdString();
+  writeFile(QString::fromStdString(script), body);
+
+  struct Run
+  {
+    const char* name;
+    std::function<void()> run;
+  };
+  std::vector<Run> runs;
+  for (const OvChunkRun& chunkRun : cChunkRuns)
+    runs.push_back({chunkRun.name, [&chunkRun, body] { chunkRun.run(engine(), body); }});
+  runs.push_back({"executeScript", [&] { engine().executeScript(script); }});
+  runs.push_back({"executeScriptWithReturnValues", [&] { engine().executeScriptWithReturnValues(script); }});
+
+  const std::string before = OvFoundation::OvResource::getThreadDirectory().getLocalPath();
+  const std::string working = currentDirectory();
+  for (const auto callback : {&throwingPrintCallback, &nestingPrintCallback}) {
+    for (const Run& run : runs) {
+      SCOPED_TRACE(std::string(run.name) + (callback == &nestingPrintCallback ? " (nested chunk)" : ""));
+      OvScriptEngine::setPrintCallback(callback);
+      OvFoundation::OvResource::pushThreadDirectory(host);
+      EXPECT_THROW(run.run(), OvThrownByCallback);
+      OvScriptEngine::setPrintCallback(&keep);
+      EXPECT_EQ(host.getLocalPath(), OvFoundation::OvResource::getThreadDirectory().getLocalPath());
+      EXPECT_EQ(working, currentDirectory());
+      OvFoundation::OvResource::popThreadDirectory();
+      EXPECT_EQ(before, OvFoundation::OvResource::getThreadDirectory().getLocalPath());
+      EXPECT_EQ(0, lua_gettop(state()));
+      lua_settop(state(), 0);
+    }
+  }
+  EXPECT_TRUE(takeReports().empty());
+  EXPECT_TRUE(messages().empty());
 }
 
 TEST_F(OvScriptEngineTest, MissingScriptGivesFalseAndTheCannotOpenText)

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <string.h>
+
 namespace OvFoundation {
 
 namespace {
@@ -49,21 +51,32 @@ bool standsForARefusedKey(const std::string& key)
   return gRefusedKeyLength != 0 && key == OvEncryption::cKey;
 }
 
-struct OvKeySchedule
+// Overwrites memory that held key or text material before it is given back. The call is
+// one the optimiser keeps, even for memory that is not read again.
+void wipe(void* data, size_t size)
 {
+  explicit_bzero(data, size);
+}
+
+// The four key words; word i is characters 4i to 4i+3, little-endian, and missing characters
+// count as 0. Never copied, and wiped as it ends.
+class OvKeySchedule
+{
+public:
+  explicit OvKeySchedule(const std::string& key)
+    : mWords{}
+  {
+    for (size_t i = 0; i < cKeyLength; ++i) {
+      const uint32_t byte = i < key.size() ? static_cast<uint8_t>(key[i]) : 0u;
+      mWords[i / 4] |= byte << (8 * (i % 4));
+    }
+  }
+  ~OvKeySchedule() { wipe(mWords, sizeof(mWords)); }
+  OvKeySchedule(const OvKeySchedule&) = delete;
+  OvKeySchedule& operator=(const OvKeySchedule&) = delete;
+
   uint32_t mWords[4];
 };
-
-// Word i is characters 4i to 4i+3, little-endian; missing characters count as 0.
-OvKeySchedule deriveKey(const std::string& key)
-{
-  OvKeySchedule schedule{};
-  for (size_t i = 0; i < cKeyLength; ++i) {
-    const uint32_t byte = i < key.size() ? static_cast<uint8_t>(key[i]) : 0u;
-    schedule.mWords[i / 4] |= byte << (8 * (i % 4));
-  }
-  return schedule;
-}
 
 void encipher(uint32_t block[2], const OvKeySchedule& key)
 {
@@ -128,18 +141,21 @@ std::string OvEncryption::encryptString(const std::string& text, const std::stri
   }
   if (text.empty())
     return std::string();
-  std::string plain(text);
-  if (plain.size() % 2 != 0)
-    plain.push_back('\0');
-  const OvKeySchedule schedule = deriveKey(key);
+  // The text is read where it is, with the filler of an odd length read as one more
+  // character: no copy of it is left behind.
+  const OvKeySchedule schedule(key);
+  const size_t length = text.size() + text.size() % 2;
   std::string out;
-  out.reserve(plain.size() * 4);
-  for (size_t i = 0; i < plain.size(); i += 2) {
-    uint32_t block[2] = {widen(plain[i]), widen(plain[i + 1])};
+  out.reserve(length * 4);
+  uint32_t block[2];
+  for (size_t i = 0; i < length; i += 2) {
+    block[0] = widen(text[i]);
+    block[1] = widen(i + 1 < text.size() ? text[i + 1] : '\0');
     encipher(block, schedule);
     appendWord(out, block[0]);
     appendWord(out, block[1]);
   }
+  wipe(block, sizeof(block));
   return out;
 }
 
@@ -150,15 +166,18 @@ std::string OvEncryption::decryptString(const std::string& data, const std::stri
                         "; it is not used, and values are read with the default key.");
   if (data.empty() || data.size() % 8 != 0)
     return std::string();
-  const OvKeySchedule schedule = deriveKey(key);
+  const OvKeySchedule schedule(key);
   std::string out;
   out.reserve(data.size() / 4);
+  uint32_t block[2];
   for (size_t i = 0; i < data.size(); i += 8) {
-    uint32_t block[2] = {readWord(data, i), readWord(data, i + 4)};
+    block[0] = readWord(data, i);
+    block[1] = readWord(data, i + 4);
     decipher(block, schedule);
     out.push_back(static_cast<char>(block[0] & 0xFFu));
     out.push_back(static_cast<char>(block[1] & 0xFFu));
   }
+  wipe(block, sizeof(block));
   if (out.back() == '\0')
     out.pop_back();
   return out;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -142,6 +143,98 @@ TEST_F(OvEncryptionReportTest, OnlyTheFirst16KeyCharactersCountAndAShortKeyEncry
   const std::string padded = OvEncryption::encryptString("secret", std::string("short") + std::string(11, '\0'));
   EXPECT_EQ(OvEncryption::decryptString(padded, "short"), "secret");
   EXPECT_TRUE(mReports.take().empty());
+}
+
+const size_t cDeadStackBytes = 32 * 1024;
+
+// Clears the stack below the caller, so that what is found there afterwards was left by the
+// calls made since.
+__attribute__((noinline)) void clearDeadStack()
+{
+  volatile unsigned char area[cDeadStackBytes];
+  for (size_t i = 0; i < sizeof(area); ++i)
+    area[i] = 0;
+}
+
+// Runs `call` below a frame of its own, so that the frames of the calls it makes lie deep
+// enough in the stack for deadStackHolds() to read them all.
+template <typename Call> __attribute__((noinline)) void runBelowAFrame(const Call& call)
+{
+  volatile unsigned char frame[512];
+  frame[0] = 1;
+  call();
+  frame[1] = frame[0];
+}
+
+// Whether `needle` lies in the stack below the caller, where the calls it made just before
+// had their frames: read through a buffer of this function's own frame, never written.
+__attribute__((noinline)) bool deadStackHolds(const std::string& needle)
+{
+  volatile unsigned char area[cDeadStackBytes];
+  for (size_t i = 0; i + needle.size() <= sizeof(area); ++i) {
+    size_t matched = 0;
+    while (matched < needle.size() && area[i + matched] == static_cast<unsigned char>(needle[matched]))
+      ++matched;
+    if (matched == needle.size())
+      return true;
+  }
+  return false;
+}
+
+// Whether `needle` lies in the block the allocator hands out next for `size` bytes: on this
+// system's allocator, the block of that size given back last. (An allocator that keeps given
+// back blocks aside finds nothing here.)
+bool lastFreedBlockHolds(size_t size, const std::string& needle)
+{
+  const unsigned char* block = static_cast<const unsigned char*>(std::malloc(size));
+  if (block == nullptr)
+    return false;
+  const bool found = std::search(block, block + size, needle.begin(), needle.end(), [](unsigned char a, char b) {
+                       return a == static_cast<unsigned char>(b);
+                     }) != block + size;
+  std::free(const_cast<unsigned char*>(block));
+  return found;
+}
+
+// Neither the key nor the text is left behind in memory the calls have given back: the key
+// words not on the stack of their frames, the text not in a freed block of a copy. Only the
+// results hold what they must.
+TEST(OvEncryptionTest, NeitherTheKeyNorTheTextIsLeftInMemoryTheCallsGaveBack)
+{
+  // Longer than the strings keep inside themselves, so that the key is held on the heap.
+  const std::string key = "K7#vQ2!mZp9@Lx4$";
+  struct Row
+  {
+    const char* name;
+    std::string text;
+  };
+  const Row rows[] = {
+      {"a text of even length", "the quite long secret that fills a block"},
+      // The filler grows a copy: both the first and the grown block would hold the text.
+      {"a text of odd length", "an odd-length secret, copied and then grown"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    // What to look for: the first 16 bytes of a freed block are the allocator's.
+    const std::string needle = row.text.substr(16);
+    // The findings are taken before anything else runs: a check's own calls write over the
+    // stack below, and a failure's message takes blocks from the allocator.
+    clearDeadStack();
+    std::string cipher;
+    runBelowAFrame([&] { cipher = OvEncryption::encryptString(row.text, key); });
+    const bool keyOnTheStack = deadStackHolds(key);
+    const bool textInAFreedBlock = lastFreedBlockHolds(row.text.size() + 1, needle);
+    const bool textInAFreedGrownBlock = lastFreedBlockHolds(2 * row.text.size() + 1, needle);
+    EXPECT_FALSE(keyOnTheStack) << "the key words stayed on the stack after the encryption";
+    EXPECT_FALSE(textInAFreedBlock) << "a copy of the text stayed in a freed block";
+    EXPECT_FALSE(textInAFreedGrownBlock) << "a grown copy of the text stayed in a freed block";
+
+    clearDeadStack();
+    std::string plain;
+    runBelowAFrame([&] { plain = OvEncryption::decryptString(cipher, key); });
+    EXPECT_FALSE(deadStackHolds(key)) << "the key words stayed on the stack after the decryption";
+    EXPECT_EQ(plain, row.text);
+  }
 }
 
 // The key is read when the library is loaded: the program is started again with a configured

@@ -13,7 +13,9 @@ class OvURL;
 //   <attribute name> <metadata text> metadata of an attribute of the selected type
 // Empty lines, lines starting with '#' and lines without a selected type are skipped; a
 // text may stand in double quotes. Unknown types and attributes are reported as warnings
-// and their lines skipped. Every library must have registered its classes before.
+// and their lines skipped. A file of more than 16 MiB (16777216 bytes) is no metadata file:
+// it is reported and nothing of it is applied. Every library must have registered its
+// classes before.
 OV_FOUNDATION_API void loadMetaData(const OvURL& url);
 
 } // namespace OvFoundation

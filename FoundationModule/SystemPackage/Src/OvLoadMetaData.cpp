@@ -34,18 +34,24 @@ std::string lineText(const std::string& line, std::size_t wordLength)
   return text;
 }
 
-std::string readAll(std::streambuf& buffer)
+// The most a metadata file may hold. The files are short texts written by hand (a few
+// kilobytes); anything past this is not one, and is not read into memory.
+const std::size_t cMaxFileBytes = 16 * 1024 * 1024;
+
+// Reads the buffer to its end, or to one byte past the bound; false when the bound is passed.
+bool readAll(std::streambuf& buffer, std::string& text)
 {
-  std::string text;
   char block[512];
   for (;;) {
     const std::streamsize count = buffer.sgetn(block, sizeof(block));
     if (count <= 0)
       break;
     text.append(block, static_cast<std::size_t>(count));
+    if (text.size() > cMaxFileBytes)
+      return false;
   }
   text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
-  return text;
+  return true;
 }
 
 void applyLine(const std::string& line, OvType*& currentType)
@@ -104,7 +110,14 @@ void OvFoundation::loadMetaData(const OvURL& url)
   std::streambuf* buffer = resource.openStreamBuffer(OvResource::eRead);
   if (buffer == nullptr)
     return;
-  const std::string text = readAll(*buffer);
+  std::string text;
+  if (!readAll(*buffer, text)) {
+    resource.closeStreamBuffer();
+    OvError::create("loadMetaData(): The metadata file " + url.toString() + " holds more than " +
+                        std::to_string(cMaxFileBytes) + " bytes; nothing of it is applied.",
+                    OvError::eNormal);
+    return;
+  }
 
   OvType* currentType = nullptr;
   std::size_t lineBegin = 0;

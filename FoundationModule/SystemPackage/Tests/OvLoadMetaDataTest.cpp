@@ -172,3 +172,40 @@ TEST_F(OvLoadMetaDataTest, MalformedFilesAreReportedLineByLine)
       }),
       takeReports());
 }
+
+// A file past the bound is refused whole before any of its lines applies, with one report; a
+// file of exactly the bound is read as any other.
+TEST_F(OvLoadMetaDataTest, AFileLargerThanTheBoundIsReportedAndChangesNothing)
+{
+  const std::size_t bound = 16 * 1024 * 1024;
+  const std::string head = "Type OvLoadMetaDataTestWidget\nTypeMetaData display=Read;\nspeed unit=m;\n";
+  struct Case
+  {
+    const char* name;
+    std::size_t size;
+    bool applied;
+  };
+  const Case cases[] = {
+      {"exactly the bound", bound, true},
+      {"one byte past the bound", bound + 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    mWidget->setMetaData("kept=1;");
+    mWidget->editAttribute("speed")->setMetaData("unit=km;");
+    // The file ends in a comment line filling it up to its size; carriage returns count.
+    std::string content = head + "#" + std::string(c.size - head.size() - 2, '\r') + "\n";
+    ASSERT_EQ(c.size, content.size());
+    const OvURL url = writeFile("large.kmd", content);
+    content.clear();
+    content.shrink_to_fit();
+    loadMetaData(url);
+    EXPECT_EQ(c.applied ? "display=Read;" : "kept=1;", mWidget->getMetaData());
+    EXPECT_EQ(c.applied ? "unit=m;" : "unit=km;", attributeText("speed"));
+    const std::vector<std::string> expected =
+        c.applied ? std::vector<std::string>()
+                  : std::vector<std::string>{"loadMetaData(): The metadata file " + url.toString() +
+                                             " holds more than 16777216 bytes; nothing of it is applied."};
+    EXPECT_EQ(expected, takeReports());
+  }
+}

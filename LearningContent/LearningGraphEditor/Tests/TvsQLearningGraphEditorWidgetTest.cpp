@@ -3,6 +3,7 @@
 #include "EditionToolsCommon/TvsQDataElementListItemWidget.h"
 #include "EditionToolsCommon/TvsQDataElementListWidget.h"
 #include "EditionToolsCommon/TvsQEditableLabelWidget.h"
+#include "EditionToolsCommon/TvsQMetadataWidget.h"
 
 #include <QDoubleSpinBox>
 #include <QGuiApplication>
@@ -955,6 +956,62 @@ TEST_F(TvsQLearningGraphEditorWidgetTest, DiscardingTakesBackAnObjectiveRenamedT
   EXPECT_EQ(text(node), QStringLiteral("Fractions"));
   for (const auto& request : mServer.requests())
     EXPECT_TRUE(request.method != "PUT" && request.method != "POST") << request.path.toStdString();
+}
+
+// A node renamed from an empty name and a metadata value being added prompt for the name in
+// the same words in every language of the program (Italian asked in two ways).
+TEST_F(TvsQLearningGraphEditorWidgetTest, TheEmptyNamePromptReadsAsTheMetadataOneInEveryLanguage)
+{
+  putGraph(cGraph, QStringLiteral("Tour"), {{cGoalA, QString()}}, {}, {});
+  openAndWait(cGraph);
+  OvQGraphNode* goal = mEditor->findNode(cGoalA);
+  ASSERT_NE(goal, nullptr);
+  const auto hintOf = [](QString& hint) {
+    return [&hint](QWidget* modal) {
+      hint = modal->findChild<QLineEdit*>()->placeholderText();
+      Testing::clickStandardButton(modal, QDialogButtonBox::Cancel);
+    };
+  };
+  for (const char* language : {"French", "Spanish", "Italian", "Greek"}) {
+    SCOPED_TRACE(language);
+    QTranslator graphTexts;
+    QTranslator commonTexts;
+    ASSERT_TRUE(graphTexts.load(QStringLiteral(TVS_TRANSLATIONS_DIR "TvsLearningGraphEditor_") +
+                                QString::fromLatin1(language) + QStringLiteral(".qm")));
+    ASSERT_TRUE(commonTexts.load(QStringLiteral(TVS_TRANSLATIONS_DIR "TvsEditionToolsCommon_") +
+                                 QString::fromLatin1(language) + QStringLiteral(".qm")));
+    QCoreApplication::installTranslator(&graphTexts);
+    QCoreApplication::installTranslator(&commonTexts);
+
+    QString nodeHint;
+    {
+      Answer name(hintOf(nodeHint), false, "QInputDialog");
+      // The editor was made before the language came: its entries may still be English.
+      Answer rename(
+          [](QWidget* popup) {
+            const QString translated = QCoreApplication::translate("Talvessa::TvsQLearningGraphEditorWidget", "Rename");
+            chooseEntry(popup, actionTexts(popup).contains(translated) ? translated : QStringLiteral("Rename"));
+          },
+          true);
+      QTest::mouseClick(viewport(), Qt::RightButton, {}, viewportPos(goal));
+      ASSERT_TRUE(name.shown());
+    }
+    QString metadataHint;
+    {
+      TvsQMetadataWidget metadata(QStringLiteral("Language"), {}, {}, nullptr);
+      metadata.show();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(&metadata));
+      Answer value(hintOf(metadataHint), false, "QInputDialog");
+      QTest::mouseClick(metadata.findChild<QPushButton*>(QStringLiteral("mAddButton")), Qt::LeftButton);
+      ASSERT_TRUE(value.shown());
+    }
+    EXPECT_NE(nodeHint, QStringLiteral("Enter name"));
+    EXPECT_FALSE(nodeHint.isEmpty());
+    EXPECT_EQ(nodeHint, metadataHint) << nodeHint.toStdString() << " / " << metadataHint.toStdString();
+    QCoreApplication::removeTranslator(&commonTexts);
+    QCoreApplication::removeTranslator(&graphTexts);
+  }
+  EXPECT_EQ(data(goal).value(QStringLiteral("Name")).toString(), QString());
 }
 
 // A goal or an objective whose name is empty shows "(no name)", as its tab and the browsers do

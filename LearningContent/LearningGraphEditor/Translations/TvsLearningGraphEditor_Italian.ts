@@ -183,7 +183,7 @@ Trascinare da un nodo a un altro con il tasto destro del mouse per creare un arc
     </message>
     <message>
         <source>Enter name</source>
-        <translation>Inserisci un nome</translation>
+        <translation>Inserire il nome</translation>
     </message>
     <message>
         <source>Edge settings</source>

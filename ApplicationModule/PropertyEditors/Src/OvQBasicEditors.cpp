@@ -414,9 +414,11 @@ QWidget* OvQEnumEditor::createEditor(QWidget* parent, OvFieldItem* item) const
   QComboBox* box = new QComboBox(parent);
   const OvFoundation::OvEnumerationType* enumeration =
       item != nullptr ? item->getValue().getEnumerationType() : nullptr;
+  // The names are engine text, read in the engine's character set as the cell text is, so
+  // that the value shown is found among them and the name chosen is written back unchanged.
   if (enumeration != nullptr)
     for (unsigned i = 0; i < enumeration->getNbValues(); ++i)
-      box->addItem(QString::fromUtf8(enumeration->getValueName(i)));
+      box->addItem(toQString(std::string(enumeration->getValueName(i))));
   connect(box, QOverload<int>::of(&QComboBox::activated), this, &OvQEnumEditor::valueChangedSlot);
   box->setAutoFillBackground(true);
   return box;

@@ -13,6 +13,7 @@
 #include "MathPackage/OvColor.h"
 #include "QtIntegration/OvQtConversions.h"
 #include "ObjectPackage/OvDynamicObject.h"
+#include "ObjectPackage/OvFieldManager.h"
 #include "SystemPackage/OvDate.h"
 #include "SystemPackage/OvTime.h"
 #include "ObjectPackage/OvURL.h"
@@ -549,6 +550,78 @@ TEST_F(OvDelegateTest, EnumerationsAreChosenByName)
   EXPECT_EQ(counter.mCount, 1);
   mView.reset();
   object->destroy();
+}
+
+// Two enumerations whose first value is named "\u00c9t\u00e9", one in ISO 8859-1 bytes and one
+// in UTF-8 bytes, for an engine set to either character set.
+enum OvLatin1Season : int32_t
+{
+  eLatin1Summer,
+  eLatin1Winter
+};
+enum OvUtf8Season : int32_t
+{
+  eUtf8Summer,
+  eUtf8Winter
+};
+const char* gLatin1SeasonNames[] = {"\xc9t\xe9", "Hiver"};
+const char* gUtf8SeasonNames[] = {"\xc3\x89t\xc3\xa9", "Hiver"};
+
+// The names of an enumeration are engine text: the list, the cell and the value written back
+// read them in the engine's character set, so a value named in it is shown, found and chosen
+// (in ISO 8859-1 the list read them as UTF-8: the value was not found and a choice wrote
+// nothing).
+TEST_F(OvDelegateTest, EnumerationNamesFollowTheEnginesCharacterSet)
+{
+  OvFoundation::OvFieldManager& fields = OvFoundation::OvFieldManager::get();
+  fields.addEnumerationType<OvLatin1Season>("OvLatin1SeasonField", 2, gLatin1SeasonNames);
+  fields.addEnumerationType<OvUtf8Season>("OvUtf8SeasonField", 2, gUtf8SeasonNames);
+  const int previous = getDefaultCharSet();
+  const QString summer = QString::fromUtf8("\xc3\x89t\xc3\xa9");
+  struct Row
+  {
+    int charSet;
+    OvField summer;
+    OvField winter;
+  };
+  const Row rows[] = {{4, OvField(eLatin1Summer), OvField(eLatin1Winter)},
+                      {106, OvField(eUtf8Summer), OvField(eUtf8Winter)}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.charSet);
+    setDefaultCharSet(row.charSet);
+    OvDynamicObject* object = OvDynamicObject::create();
+    ASSERT_TRUE(object->addAttribute(true, "Value", row.summer, false, false));
+    mView.reset(new QTreeView());
+    mDelegate = new OvQAttributeItemDelegate(mView.get());
+    mView->setItemDelegate(mDelegate);
+    mView->resize(400, 300);
+    mModel.reset(new OvQAttributeModel(nullptr, false, false, false, false, &mCategories));
+    OvFieldItem* item = mModel->addItem("Value", {{object, object->getAttribute("Value")}}, nullptr);
+    showModel();
+    OvQFieldEditor* editor = OvQAttributeItemDelegate::findFieldEditor(item);
+    ASSERT_NE(dynamic_cast<OvQEnumEditor*>(editor), nullptr);
+    EXPECT_EQ(editor->getText(item), summer);
+
+    OvModificationCounter counter(*object);
+    QComboBox* box = qobject_cast<QComboBox*>(openEditor(0));
+    ASSERT_NE(box, nullptr);
+    QStringList names;
+    for (int i = 0; i < box->count(); ++i)
+      names << box->itemText(i);
+    EXPECT_EQ(names, QStringList({summer, QStringLiteral("Hiver")}));
+    EXPECT_EQ(box->currentIndex(), 0);
+    QTest::keyClick(box, Qt::Key_Down);
+    EXPECT_EQ(object->getAttributeValue("Value"), row.winter);
+    QTest::keyClick(box, Qt::Key_Up);
+    EXPECT_EQ(object->getAttributeValue("Value"), row.summer);
+    EXPECT_EQ(counter.mCount, 2);
+    mView.reset();
+    mModel.reset();
+    object->destroy();
+  }
+  setDefaultCharSet(previous);
+  fields.remove("OvUtf8SeasonField");
+  fields.remove("OvLatin1SeasonField");
 }
 
 // A text marked as a font family is chosen in a font list, or typed there; any other kind of

@@ -59,6 +59,7 @@ public:
   static bool editorRegistered(const OvFoundation::OvType& type);
   // Exactly this type has a row.
   static bool editorRegistered(const std::type_info& type);
+  // The display name is engine text, read in the engine's character set as it is now.
   static void registerEditableType(const OvFoundation::OvType& type, const std::string& displayName);
   static void registerEditableType(const std::type_info& type, const std::string& displayName);
   // The key of a type in the table, also the name the clipboard formats carry.

@@ -185,12 +185,12 @@ bool OvQAttributeItemDelegate::editorRegistered(const std::type_info& type)
 
 void OvQAttributeItemDelegate::registerEditableType(const OvFoundation::OvType& type, const std::string& displayName)
 {
-  msEditableTypes.insert(QString::fromStdString(type.getName()), QString::fromStdString(displayName));
+  msEditableTypes.insert(QString::fromStdString(type.getName()), toQString(displayName));
 }
 
 void OvQAttributeItemDelegate::registerEditableType(const std::type_info& type, const std::string& displayName)
 {
-  msEditableTypes.insert(getTypeKey(type), QString::fromStdString(displayName));
+  msEditableTypes.insert(getTypeKey(type), toQString(displayName));
 }
 
 void OvQAttributeItemDelegate::initializeDefaultEditors()

@@ -148,6 +148,41 @@ TEST_F(OvChangeTypeTest, ChoosingATypeResetsTheValueAndTheNewEditorWrites)
   EXPECT_EQ(mObject->getAttributeValue("Value").getValue<double>(), 1.0);
 }
 
+// A type's display name is engine text: the menu reads it in the engine's character set, and
+// choosing it gives the attribute that type (in ISO 8859-1 it read as UTF-8 and showed
+// replacement characters).
+TEST_F(OvChangeTypeTest, TypeNamesReadInTheEnginesCharacterSet)
+{
+  const int previous = getDefaultCharSet();
+  const struct
+  {
+    int charSet;
+    const char* bytes;
+  } rows[] = {{4, "R\xe9"
+                  "el"},
+              {106, "R\xc3\xa9"
+                    "el"}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.charSet);
+    setDefaultCharSet(row.charSet);
+    OvQAttributeItemDelegate::registerEditableType(typeid(double), row.bytes);
+    OvQMainFieldEditorWidget* host = openEditor();
+    ASSERT_NE(host, nullptr);
+    const std::vector<std::string> texts = changeType(host, "R\xc3\xa9"
+                                                            "el");
+    EXPECT_NE(std::find(texts.begin(), texts.end(),
+                        "R\xc3\xa9"
+                        "el"),
+              texts.end());
+    EXPECT_TRUE(mObject->getAttributeValue("Value").isOfType<double>());
+    // A fresh editor over a fresh object for the next row.
+    ASSERT_NO_FATAL_FAILURE(TearDown());
+    ASSERT_NO_FATAL_FAILURE(SetUp());
+  }
+  OvQAttributeItemDelegate::registerEditableType(typeid(double), "Double");
+  setDefaultCharSet(previous);
+}
+
 // The editor of the chosen type shows the value the attribute now holds, not a blank.
 TEST_F(OvChangeTypeTest, TheNewEditorShowsTheNewValue)
 {

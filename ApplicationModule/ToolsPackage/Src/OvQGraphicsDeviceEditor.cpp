@@ -1,5 +1,7 @@
 #include "ToolsPackage/OvQGraphicsDeviceEditor.h"
 
+#include "QtIntegration/OvQtConversions.h"
+
 #include "GraphicsPackage/OvGraphicsDevice.h"
 #include "GraphicsPackage/OvGraphicsDeviceManager.h"
 #include "GraphicsPackage/OvPrimitiveSection.h"
@@ -66,7 +68,7 @@ OvQGraphicsDeviceEditor::OvQGraphicsDeviceEditor(QWidget* parent, bool showDevic
   if (showDeviceList) {
     for (unsigned i = 0; i < nbDevices; ++i) {
       OvGraphics::OvGraphicsDevice* listed = manager->editGraphicsDevice(i);
-      mGraphicsDeviceCombo->addItem(QString::fromStdString(listed->getName()));
+      mGraphicsDeviceCombo->addItem(toQString(listed->getName()));
       mGraphicsDeviceCombo->setItemData(int(i), QVariant::fromValue(quintptr(listed)), cDeviceItemRole);
     }
     if (nbDevices > 1)
@@ -79,8 +81,8 @@ OvQGraphicsDeviceEditor::OvQGraphicsDeviceEditor(QWidget* parent, bool showDevic
   mPrimitiveSection = devicePrimitiveSection(device);
   updateEditor();
   if (showDeviceList && device != nullptr)
-    mGraphicsDeviceCombo->setCurrentIndex(mGraphicsDeviceCombo->findText(QString::fromStdString(device->getName()),
-                                                                         Qt::MatchExactly | Qt::MatchCaseSensitive));
+    mGraphicsDeviceCombo->setCurrentIndex(
+        mGraphicsDeviceCombo->findText(toQString(device->getName()), Qt::MatchExactly | Qt::MatchCaseSensitive));
   mGraphicsDListLabel->setVisible(showDeviceList);
   mGraphicsDeviceCombo->setVisible(showDeviceList);
   mAllWarningLabel->hide();

@@ -1,6 +1,8 @@
 #include "ToolsPackage/OvQObjectViewItem.h"
 #include "ToolsPackage/OvQObjectView.h"
 
+#include "QtIntegration/OvQtConversions.h"
+
 #include "ObjectPackage/OvObject.h"
 #include "ObjectPackage/OvType.h"
 
@@ -59,7 +61,7 @@ OvQObjectView* OvQObjectViewItem::getView() const
 void OvQObjectViewItem::initialize()
 {
   if (mKind == eAttributeItem) {
-    setText(0, QString::fromStdString(mObjectAttributeName));
+    setText(0, toQString(mObjectAttributeName));
     return;
   }
   OvQObjectView* view = getView();

@@ -4,6 +4,7 @@
 
 #include "GraphicsPackage/OvPrimitiveSection.h"
 #include "ObjectPackage/OvApplicationSettingsManager.h"
+#include "QtIntegration/OvQtConversions.h"
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>
@@ -139,6 +140,32 @@ TEST_F(OvQGraphicsDeviceEditorTest, DeviceListEndsWithAllOnlyForSeveralDevices)
   QComboBox* list = child<QComboBox>(editor, "mGraphicsDeviceCombo");
   ASSERT_EQ(list->count(), 1);
   EXPECT_EQ(list->itemText(0), "Only");
+}
+
+// A device's name is engine text: the list reads it in the engine's character set and still
+// starts on the current device (it read the name as UTF-8, whatever the set).
+TEST_F(OvQGraphicsDeviceEditorTest, DeviceNamesReadInTheEnginesCharacterSet)
+{
+  const int previous = getDefaultCharSet();
+  const struct
+  {
+    int charSet;
+    const char* name;
+  } rows[] = {{4, "P\xe9riph\xe9rique"}, {106, "P\xc3\xa9riph\xc3\xa9rique"}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.charSet);
+    setDefaultCharSet(row.charSet);
+    mDevices = std::make_unique<Testing::OvDeviceSet>(std::vector<std::string>{"Other", row.name});
+    ASSERT_TRUE(mDevices->complete(2));
+    OvGraphicsDeviceManager::get()->setCurrent(&(*mDevices)[1], true);
+    OvQGraphicsDeviceEditor editor(nullptr, true);
+    QComboBox* list = child<QComboBox>(editor, "mGraphicsDeviceCombo");
+    ASSERT_EQ(list->count(), 3);
+    EXPECT_EQ(list->itemText(1), QString::fromUtf8("P\xc3\xa9riph\xc3\xa9rique"));
+    EXPECT_EQ(list->currentIndex(), 1);
+    mDevices.reset();
+  }
+  setDefaultCharSet(previous);
 }
 
 TEST_F(OvQGraphicsDeviceEditorTest, FillingTheControlsWritesNothing)

@@ -3,6 +3,7 @@
 #include "OvObjectViewTestSupport.h"
 
 #include "ObjectPackage/OvDynamicObject.h"
+#include "QtIntegration/OvQtConversions.h"
 
 #include "QtIntegration/Tests/OvApplicationTestEnvironment.h"
 
@@ -144,6 +145,51 @@ TEST_F(OvObjectViewTest, ItemTextsFollowThePattern)
   EXPECT_EQ(QStringList{"<child>"}, childTexts(spares));
   EXPECT_EQ(&node, mView->getCurrentObject());
   EXPECT_EQ("", dynamic_cast<OvQObjectViewItem*>(root)->getObjectAttributeName());
+}
+
+// Attribute names and object names are engine text: both items read them in the engine's
+// character set (an attribute item read its name as UTF-8, whatever the set).
+TEST_F(OvObjectViewTest, AttributeAndObjectNamesReadInTheEnginesCharacterSet)
+{
+  const int previous = getDefaultCharSet();
+  const struct
+  {
+    int charSet;
+    const char* attribute;
+    const char* object;
+  } rows[] = {{4,
+               "Pi\xe8"
+               "ces",
+               "\xc9t\xe9"},
+              {106,
+               "Pi\xc3\xa8"
+               "ces",
+               "\xc3\x89t\xc3\xa9"}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.charSet);
+    setDefaultCharSet(row.charSet);
+    OvViewNode child(row.object);
+    OvFoundation::OvDynamicObject* root = OvFoundation::OvDynamicObject::create();
+    root->setName("root");
+    ASSERT_TRUE(root->addAttribute(false, row.attribute,
+                                   OvFoundation::OvField(static_cast<OvFoundation::OvObject*>(&child)), false, false));
+    mView->setOptions(1);
+    OvQObjectViewItem* item = mView->addRootObject(root, true);
+    open(item);
+    const QStringList attributes = childTexts(item);
+    EXPECT_TRUE(attributes.contains(QString::fromUtf8("Pi\xc3\xa8"
+                                                      "ces")))
+        << attributes.join(", ").toStdString();
+    const int at = attributes.indexOf(QString::fromUtf8("Pi\xc3\xa8"
+                                                        "ces"));
+    if (at >= 0) {
+      open(item->child(at));
+      EXPECT_EQ(QStringList{QString::fromUtf8("<\xc3\x89t\xc3\xa9>")}, childTexts(item->child(at)));
+    }
+    mView->clearRootObjects();
+    root->destroy();
+  }
+  setDefaultCharSet(previous);
 }
 
 TEST_F(OvObjectViewTest, ExpansionMarksNeedObjectValuedAttributesOrOptionTwo)

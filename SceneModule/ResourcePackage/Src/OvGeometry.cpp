@@ -288,8 +288,10 @@ unsigned OvGeometry::rayIntersect(const OvFoundation::OvRay<double>& ray, std::v
     query.createIntersected = &OvIntersectedGeometry::create;
   const std::size_t first = hits.size();
   unsigned total = 0;
+  // An entry emptied by a null replacement has nothing to hit.
   for (const Entry& entry : mPrimitives)
-    total += entry.primitive->rayIntersect(ray, hits, query);
+    if (entry.primitive != nullptr)
+      total += entry.primitive->rayIntersect(ray, hits, query);
   if (total == 0)
     return 0;
   if (context.isNearestOnly() && hits.size() > first + 1) {

@@ -503,6 +503,34 @@ TEST_F(OvGeometryTest, AnIndexPastThePrimitivesFromTheReflectionFailsAndChangesN
   other->destroy(true);
 }
 
+// An entry emptied by a null replacement (scripts and editors set entries through the
+// container) holds nothing to ask, draw, count or bound: the other entries answer as before.
+TEST_F(OvGeometryTest, AnEntryReplacedByNothingIsPassedOverByEveryQuery)
+{
+  mGeometry->insertPrimitive(triangles({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}), ~0u);
+  mGeometry->insertPrimitive(triangles({{0, 0, 1}, {2, 0, 1}, {0, 2, 1}}), ~0u);
+  ASSERT_TRUE(mGeometry->setAttributeContainerValue("Primitives", OvField(static_cast<OvObject*>(nullptr)), 1));
+  ASSERT_EQ(mGeometry->getNbPrimitives(), 2u);
+  ASSERT_EQ(mGeometry->getPrimitive(1), nullptr);
+
+  const OvFoundation::OvRay<double> down(OvVec3<double>(0.25, 0.25, 5.0), OvVec3<double>(0.0, 0.0, -1.0));
+  for (bool nearestOnly : {false, true}) {
+    SCOPED_TRACE(nearestOnly ? "nearest only" : "every hit");
+    std::vector<OvIntersected*> hits;
+    EXPECT_EQ(mGeometry->rayIntersect(down, hits, OvIntersectionContext(false, nearestOnly, nullptr, false, false)),
+              1u);
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_NEAR(hits[0]->getDistance(), 5.0, 1e-6);
+    delete hits[0];
+  }
+  EXPECT_NEAR(mGeometry->rayIntersect(down, false), 5.0, 1e-6);
+  EXPECT_EQ(mGeometry->getNbTriangles(), 1u);
+  EXPECT_EQ(mGeometry->getBound().getMaximum(), OvVec3<double>(1, 1, 0));
+  std::vector<const OvGraphicsObject*> objects;
+  mGeometry->getSubGraphicsObjects(objects, false);
+  EXPECT_EQ(objects, (std::vector<const OvGraphicsObject*>{mGeometry->getPrimitive(0)}));
+}
+
 class OvGeometryDeathTest : public OvGeometryTest
 {
 };

@@ -503,6 +503,114 @@ TEST_F(OvGeometryTest, AnIndexPastThePrimitivesFromTheReflectionFailsAndChangesN
   other->destroy(true);
 }
 
+// The record's defaults, and the full constructor's arguments in their order.
+TEST(OvIntersectionContextTest, DefaultsAndTheFullConstructorsArguments)
+{
+  const OvIntersectionContext plain;
+  EXPECT_EQ(plain.createIntersected, nullptr);
+  EXPECT_EQ(plain.cacheLoadPolicy, 0);
+  EXPECT_EQ(plain.lodPolicy, 0);
+  EXPECT_TRUE(plain.isBackFaceCulled());
+  EXPECT_TRUE(plain.isNearestOnly());
+  EXPECT_FALSE(plain.isComputeNormal());
+  EXPECT_FALSE(plain.isInterpolateNormal());
+  EXPECT_EQ(plain.maxDistance, 1.7976931348623157e308);
+
+  struct Row
+  {
+    bool backFaceCulled;
+    bool nearestOnly;
+    bool computeNormal;
+    bool interpolateNormal;
+  };
+  const Row rows[] = {{true, false, false, false},
+                      {false, true, false, false},
+                      {false, false, true, false},
+                      {false, false, false, true},
+                      {true, true, true, true}};
+  for (const Row& row : rows) {
+    const OvIntersectionContext context(
+        row.backFaceCulled, row.nearestOnly, &OvIntersectedGeometry::create, row.computeNormal, row.interpolateNormal,
+        2.5, OvIntersectionContext::eCacheLoadSynchronous, OvIntersectionContext::eLODBestResolutionLevel);
+    SCOPED_TRACE(testing::Message() << row.backFaceCulled << row.nearestOnly << row.computeNormal
+                                    << row.interpolateNormal);
+    EXPECT_EQ(context.isBackFaceCulled(), row.backFaceCulled);
+    EXPECT_EQ(context.isNearestOnly(), row.nearestOnly);
+    EXPECT_EQ(context.isComputeNormal(), row.computeNormal);
+    EXPECT_EQ(context.isInterpolateNormal(), row.interpolateNormal);
+    EXPECT_EQ(context.createIntersected, &OvIntersectedGeometry::create);
+    EXPECT_EQ(context.maxDistance, 2.5);
+    EXPECT_EQ(context.cacheLoadPolicy, OvIntersectionContext::eCacheLoadSynchronous);
+    EXPECT_EQ(context.lodPolicy, OvIntersectionContext::eLODBestResolutionLevel);
+    // Copied member by member.
+    OvIntersectionContext copy;
+    copy = context;
+    EXPECT_EQ(copy.flags, context.flags);
+    EXPECT_EQ(copy.maxDistance, 2.5);
+  }
+}
+
+// Under nearestOnly a hit counts only strictly below the largest distance, each one accepted
+// lowering it for the next; without nearestOnly the distance limits nothing. The caller's
+// context is the query's own copy's source and keeps its value.
+TEST_F(OvGeometryTest, TheLargestDistanceLimitsTheHitsOnlyOfANearestQuery)
+{
+  const OvFoundation::OvRay<double> down(OvVec3<double>(0.25, 0.25, 5.0), OvVec3<double>(0.0, 0.0, -1.0));
+  const auto corner = [](float z) {
+    return std::vector<OvVec3<float>>{OvVec3<float>(0, 0, z), OvVec3<float>(1, 0, z), OvVec3<float>(0, 1, z)};
+  };
+  // Hits at 7 and 5 in the first primitive, 4 in the second.
+  std::vector<OvVec3<float>> far = corner(-2.0f);
+  const std::vector<OvVec3<float>> middle = corner(0.0f);
+  far.insert(far.end(), middle.begin(), middle.end());
+  mGeometry->insertPrimitive(triangles(far), ~0u);
+  mGeometry->insertPrimitive(triangles(corner(1.0f)), ~0u);
+
+  struct Row
+  {
+    const char* name;
+    bool nearestOnly;
+    double maxDistance;
+    unsigned accepted;
+    std::vector<double> distances;
+  };
+  const Row rows[] = {
+      {"nearest, below every hit but the nearest", true, 4.5, 1, {4.0}},
+      {"nearest, exactly the nearest", true, 4.0, 0, {}},
+      {"nearest, below every hit", true, 1.0, 0, {}},
+      {"nearest, above the first primitive's far hit", true, 6.0, 2, {4.0}},
+      {"every hit, below every hit", false, 1.0, 3, {7.0, 5.0, 4.0}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const OvIntersectionContext context(false, row.nearestOnly, nullptr, false, false, row.maxDistance);
+    std::vector<OvIntersected*> hits;
+    EXPECT_EQ(mGeometry->rayIntersect(down, hits, context), row.accepted);
+    ASSERT_EQ(hits.size(), row.distances.size());
+    for (std::size_t i = 0; i < hits.size(); ++i)
+      EXPECT_NEAR(hits[i]->getDistance(), row.distances[i], 1e-6) << i;
+    EXPECT_EQ(context.maxDistance, row.maxDistance);
+    for (OvIntersected* hit : hits)
+      delete hit;
+  }
+}
+
+// The single-hit query culls the faces turned away from the ray only when asked.
+TEST_F(OvGeometryTest, TheSingleHitQueryCullsBackFacesWhenAsked)
+{
+  // Counter-clockwise seen from above: the ray from below meets its back, which the
+  // primitive lets a query cull.
+  OvPrimitive* primitive = triangles({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
+  primitive->setCullMode(OvPrimitive::eCullBack);
+  mGeometry->insertPrimitive(primitive, ~0u);
+  const OvFoundation::OvRay<double> fromAbove(OvVec3<double>(0.25, 0.25, 3.0), OvVec3<double>(0.0, 0.0, -1.0));
+  const OvFoundation::OvRay<double> fromBelow(OvVec3<double>(0.25, 0.25, -2.0), OvVec3<double>(0.0, 0.0, 1.0));
+  EXPECT_NEAR(mGeometry->rayIntersect(fromAbove, true), 3.0, 1e-6);
+  EXPECT_NEAR(mGeometry->rayIntersect(fromAbove, false), 3.0, 1e-6);
+  EXPECT_EQ(mGeometry->rayIntersect(fromBelow, true), -1.0);
+  EXPECT_NEAR(mGeometry->rayIntersect(fromBelow, false), 2.0, 1e-6);
+}
+
 // An entry emptied by a null replacement (scripts and editors set entries through the
 // container) holds nothing to ask, draw, count or bound: the other entries answer as before.
 TEST_F(OvGeometryTest, AnEntryReplacedByNothingIsPassedOverByEveryQuery)
@@ -529,6 +637,35 @@ TEST_F(OvGeometryTest, AnEntryReplacedByNothingIsPassedOverByEveryQuery)
   std::vector<const OvGraphicsObject*> objects;
   mGeometry->getSubGraphicsObjects(objects, false);
   EXPECT_EQ(objects, (std::vector<const OvGraphicsObject*>{mGeometry->getPrimitive(0)}));
+}
+
+// Visibility and removal by a primitive the geometry does not hold change nothing; a null
+// primitive inserts nothing and still answers true.
+TEST_F(OvGeometryTest, APrimitiveNotHeldIsNeitherShownHiddenNorRemoved)
+{
+  OvPrimitive* held = triangles({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
+  mGeometry->insertPrimitive(held, ~0u);
+  ASSERT_FALSE(mGeometry->getBound().isNull());
+  OvPrimitive* stranger = triangles({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
+  OvSignalCounter counter(mGeometry->editBoundInvalidSignal());
+
+  EXPECT_FALSE(mGeometry->isPrimitiveVisible(*stranger));
+  mGeometry->setPrimitiveVisible(*stranger, true);
+  EXPECT_FALSE(mGeometry->isPrimitiveVisible(*stranger));
+  EXPECT_EQ(mGeometry->getPrimitiveIndex(*stranger), -1);
+  EXPECT_EQ(mGeometry->removePrimitive(stranger, true), nullptr);
+  EXPECT_TRUE(mGeometry->insertPrimitive(nullptr, 0));
+  EXPECT_EQ(list(), (std::vector<const OvPrimitive*>{held}));
+  EXPECT_TRUE(mGeometry->isPrimitiveVisible(*held));
+  EXPECT_EQ(counter.mCount, 0);
+  EXPECT_TRUE(mGeometry->isBoundValid());
+  EXPECT_EQ(stranger->getNbReferences(), 0);
+  stranger->destroy(true);
+
+  // Emptied at once: one signal while the primitive is still held, then a null box.
+  EXPECT_TRUE(mGeometry->removeAllPrimitives(true).empty());
+  EXPECT_EQ(counter.mCount, 1);
+  EXPECT_TRUE(mGeometry->getBound().isNull());
 }
 
 class OvGeometryDeathTest : public OvGeometryTest

@@ -320,12 +320,11 @@ OvStream& OvProgramState::read(OvStream& stream)
   }
   if (stream.readField("programLabelStates")) {
     if (stream.readArray()) {
-      // The stored count is not trusted beyond what the array holds: reading stops at the
-      // first element that yields nothing.
+      // The stored count is not trusted beyond what the array holds: reading stops where the
+      // array ends. An element that reads as nothing (a null object, an object of an unknown
+      // class) is passed over like any element that is not a label state.
       for (unsigned i = 0; i < count && stream.isGood(); ++i) {
         OvObject* object = stream.createObject(nullptr);
-        if (object == nullptr)
-          break;
         OvProgramLabelState* state = OvProgramLabelState::cast(object);
         if (state == nullptr || (state->getLabelId() >= 0 && findById(state->getLabelId()) >= 0)) {
           // A file may name this very state in its own list: it is not ended while read.
@@ -334,7 +333,8 @@ OvStream& OvProgramState::read(OvStream& stream)
           mLabelStates.emplace_back(state);
           mDeviceUsage.setModified(true);
         }
-        stream.readElementSeparator();
+        if (!stream.readElementSeparator())
+          break;
       }
       stream.endArray();
     }

@@ -553,6 +553,49 @@ TEST_P(OvPrimitiveAttributeTest, InstancesAreDrawnOnlyForACountAboveZero)
   EXPECT_TRUE(near(pixel(8, 8), {0, 255, 0, 255}));
 }
 
+// Each range of the polygon buffer is drawn from its own start in the indices, of every width:
+// the indices before, between and after the ranges name a triangle that no range draws, and an
+// empty range draws nothing. Each draw counts the triangles of the ranges, instanced ones once
+// per instance.
+TEST_P(OvPrimitiveAttributeTest, EachRangeIsDrawnFromItsOwnStartInTheIndices)
+{
+  // A triangle at the lower left, a quad at the upper right, the named-only triangle at the
+  // upper left.
+  const std::vector<std::array<float, 2>> corners = {{at(0), at(0)},  {at(6), at(0)},   {at(0), at(6)},  {at(9), at(9)},
+                                                     {at(15), at(9)}, {at(15), at(15)}, {at(9), at(15)}, {at(0), at(9)},
+                                                     {at(6), at(9)},  {at(0), at(15)}};
+  std::vector<float> vertices;
+  for (const std::array<float, 2>& corner : corners)
+    vertices.insert(vertices.end(), {corner[0], corner[1], 0.0f, 1.0f, 1.0f, 1.0f, 1.0f});
+  const std::vector<uint32_t> list = {7, 8, 9, 0, 1, 2, 9, 8, 7, 7, 3, 4, 5, 6, 7, 8, 9};
+  const std::vector<R> ranges = {R(R::eTriangles, 3, 3), R(R::eTriangles, 0, 0), R(R::eQuads, 10, 4)};
+  const OvPixel white = {255, 255, 255, 255};
+  for (OvFoundation::OvBaseType type : {OvFoundation::UInt8, OvFoundation::UInt16, OvFoundation::UInt32}) {
+    SCOPED_TRACE(OvFoundation::gBaseTypeNames[type]);
+    OvPrimitive* p = keep(primitive({floats("P3fC4f", vertices)}, indices(list, type), ranges));
+    for (uint32_t instances : {0u, 1u, 2u, 0u}) {
+      SCOPED_TRACE(instances == 0 ? "drawn" : "instances " + std::to_string(instances));
+      clear();
+      const uint32_t before = section().getNbDrawnTriangles();
+      if (instances == 0) {
+        draw(*p);
+      } else {
+        device().setPrimitive(*p);
+        device().drawPrimitiveInstanced(instances);
+      }
+      const std::vector<OvPixel> shown = readPixels();
+      EXPECT_TRUE(near(shown[1 * cSize + 1], white));
+      EXPECT_TRUE(near(shown[12 * cSize + 12], white));
+      EXPECT_TRUE(near(shown[11 * cSize + 1], cClear)) << "named outside every range";
+      EXPECT_TRUE(near(shown[2 * cSize + 12], cClear));
+      EXPECT_EQ(section().getNbDrawnTriangles() - before, 3u * std::max(instances, 1u));
+      EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    }
+    destroy(p);
+  }
+  EXPECT_TRUE(mReports.take().empty());
+}
+
 TEST_P(OvPrimitiveAttributeTest, GenericAttributesFeedTheProgramBySemantic)
 {
   startTintProgram();

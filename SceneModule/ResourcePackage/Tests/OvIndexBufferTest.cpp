@@ -75,6 +75,27 @@ TEST_F(OvIndexBufferTest, ANewBufferHoldsItsCountOfIndicesOfItsType)
             std::vector<std::string>{"OvIndexBuffer::create() : Failed - The base type is not an integer type."});
 }
 
+// Without data the index array views nothing, not even a step from one index to the next;
+// the first index gives it data and the index size as its stride again.
+TEST_F(OvIndexBufferTest, AnEmptyBufferViewsNothingUntilItsFirstIndex)
+{
+  for (OvFoundation::OvBaseType type : {OvFoundation::UInt8, OvFoundation::UInt16, OvFoundation::UInt32}) {
+    SCOPED_TRACE(OvFoundation::gBaseTypeNames[type]);
+    OvIndexBuffer* buffer = keep(OvIndexBuffer::create(type, 0, true));
+    ASSERT_NE(buffer, nullptr);
+    const OvAttributeArray* array = buffer->getIndexArray();
+    ASSERT_NE(array, nullptr);
+    EXPECT_EQ(array->getBegin().getData(), nullptr);
+    EXPECT_EQ(array->getNbElements(), 0u);
+    EXPECT_EQ(array->getStride(), 0u);
+    EXPECT_TRUE(array->getEnd() == array->getBegin());
+    buffer->addIndex(3);
+    EXPECT_NE(buffer->getIndexArray()->getBegin().getData(), nullptr);
+    EXPECT_EQ(buffer->getIndexArray()->getNbElements(), 1u);
+    EXPECT_EQ(buffer->getIndexArray()->getStride(), buffer->getIndexSize());
+  }
+}
+
 // Float rows stand for the integers they truncate to: the buffer keeps its base type and
 // reads each row back truncated; what no index stands for reads as 0.
 TEST_F(OvIndexBufferTest, AFloatBufferKeepsItsBaseTypeAndReadsItsRowsTruncated)

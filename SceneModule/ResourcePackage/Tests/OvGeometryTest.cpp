@@ -14,6 +14,7 @@
 #include "ResourcePackage/OvVertexBuffer.h"
 #include "ResourcePackage/OvVertexFormat.h"
 #include "StreamPackage/OvIOManager.h"
+#include "StreamPackage/OvK4TextStream.h"
 
 #include <gtest/gtest.h>
 
@@ -666,6 +667,46 @@ TEST_F(OvGeometryTest, APrimitiveNotHeldIsNeitherShownHiddenNorRemoved)
   EXPECT_TRUE(mGeometry->removeAllPrimitives(true).empty());
   EXPECT_EQ(counter.mCount, 1);
   EXPECT_TRUE(mGeometry->getBound().isNull());
+}
+
+// An element of the list that is not a primitive is not inserted; the primitives after it are.
+TEST_F(OvGeometryTest, AnElementOfAnotherClassIsPassedOverAndTheNextOneRead)
+{
+  mGeometry->insertPrimitive(triangles({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}), ~0u);
+  mGeometry->insertPrimitive(triangles({{0, 0, 0}, {2, 0, 0}, {0, 2, 0}, {0, 0, 1}, {3, 0, 1}, {0, 3, 1}}), ~0u);
+  std::stringbuf saved;
+  {
+    OvFoundation::OvK4TextStream stream(&saved);
+    ASSERT_TRUE(stream.save("", std::vector<const OvObject*>{mGeometry}));
+  }
+  std::string text = saved.str();
+  // The first element becomes the record of a polygon buffer (of the first primitive).
+  const size_t array = text.find('[', text.find("primitives\":"));
+  ASSERT_NE(array, std::string::npos) << text;
+  const size_t first = text.find_first_of("0123456789", array);
+  const size_t firstEnd = text.find_first_not_of("0123456789", first);
+  const std::string key = "\"OvPolygonBuffer\":";
+  const size_t polygons = text.find(key, text.find("\"Objects\""));
+  ASSERT_NE(polygons, std::string::npos) << text;
+  const size_t id = polygons + key.size();
+  const std::string polygonId = text.substr(id, text.find_first_not_of("0123456789", id) - id);
+  text.replace(first, firstEnd - first, polygonId);
+
+  std::stringbuf input(text, std::ios_base::in);
+  OvFoundation::OvK4TextStream stream(&input);
+  std::vector<OvObject*> objects;
+  stream.load("", objects, nullptr);
+  ASSERT_EQ(objects.size(), 1u);
+  OvGeometry* loaded = OvGeometry::cast(objects[0]);
+  ASSERT_NE(loaded, nullptr);
+  loaded->addReference();
+  ASSERT_EQ(loaded->getNbPrimitives(), 1u);
+  EXPECT_EQ(loaded->getNbTriangles(), 2u) << "the second primitive";
+  EXPECT_TRUE(loaded->isPrimitiveVisible(*loaded->getPrimitive(0)));
+  EXPECT_EQ(loaded->getBound().getMaximum(), OvVec3<double>(3, 3, 1));
+  loaded->removeReference();
+  loaded->destroy(true);
+  mReports.take();
 }
 
 class OvGeometryDeathTest : public OvGeometryTest

@@ -13,3 +13,7 @@ ov_link_programs(${OV_FREEIMAGE_LIBRARY} OvScene_ResourcePackage_Tests OvScene_R
 # class interface when Debian's libopenscenegraph-dev is installed; the peer links into the
 # benchmark program only.
 ov_link_openscenegraph(OV_BENCHMARK_WITH_OSG OvScene_ResourcePackage_Benchmarks COMPONENTS osgDB)
+
+# The image tests read the same files through OpenSceneGraph's image readers when Debian's
+# libopenscenegraph-dev is installed; the peer links into the test program only.
+ov_link_openscenegraph(OV_TEST_WITH_OSG OvScene_ResourcePackage_Tests COMPONENTS osgDB)

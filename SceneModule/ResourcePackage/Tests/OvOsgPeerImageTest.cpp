@@ -283,6 +283,102 @@ std::string bmpOf(const Picture& picture, unsigned bits, bool topDown, unsigned 
   return "BM" + le32(uint32_t(offset + pixels.size())) + le32(0) + le32(offset) + info + palette + pixels;
 }
 
+// A 16-bit BMP of 5-5-5 words (no compression) or of 5-6-5 words (bit fields), bottom line
+// first, and the picture it holds: each field widened by repeating its top bits.
+std::string bmp16Of(unsigned width, unsigned height, bool sixBitGreen, Picture& picture)
+{
+  picture = testPicture(width, height, false);
+  const unsigned stride = ((width * 16 + 31) / 32) * 4;
+  const unsigned greenBits = sixBitGreen ? 6 : 5;
+  std::string pixels;
+  for (unsigned row = 0; row < height; ++row) {
+    const unsigned y = height - 1 - row;
+    std::string line;
+    for (unsigned x = 0; x < width; ++x) {
+      const unsigned r = (x * 5 + y * 3) & 31, g = (x * 9 + y * 7) & ((1u << greenBits) - 1), b = (x + y * 11) & 31;
+      line += le16((r << (5 + greenBits)) | (g << 5) | b);
+      uint8_t* p = picture.at(x, y);
+      p[0] = uint8_t((r << 3) | (r >> 2));
+      p[1] = uint8_t(sixBitGreen ? (g << 2) | (g >> 4) : (g << 3) | (g >> 2));
+      p[2] = uint8_t((b << 3) | (b >> 2));
+    }
+    line.resize(stride, '\0');
+    pixels += line;
+  }
+  const std::string masks = sixBitGreen ? le32(0xF800) + le32(0x07E0) + le32(0x001F) : std::string();
+  const std::string info = le32(40) + le32(width) + le32(height) + le16(1) + le16(16) + le32(sixBitGreen ? 3 : 0) +
+                           le32(uint32_t(pixels.size())) + le32(2835) + le32(2835) + le32(0) + le32(0);
+  const uint32_t offset = uint32_t(14 + info.size() + masks.size());
+  return "BM" + le32(uint32_t(offset + pixels.size())) + le32(0) + le32(offset) + info + masks + pixels;
+}
+
+// ---- GIF, its LZW codes kept at nine bits by a clear code before the table would grow ----
+
+std::string gifOf(unsigned width, unsigned height, unsigned count, bool interlaced, int transparent)
+{
+  std::string file = "GIF89a" + le16(width) + le16(height) + char(0xF7) + char(0) + char(0);
+  for (unsigned i = 0; i < 256; ++i) {
+    const std::vector<uint8_t> entry = paletteEntry(i < count ? i : 0, false);
+    file += std::string(reinterpret_cast<const char*>(entry.data()), 3);
+  }
+  if (transparent >= 0)
+    file += std::string("\x21\xF9\x04\x01", 4) + le16(0) + char(transparent) + char(0);
+  file += char(0x2C) + le16(0) + le16(0) + le16(width) + le16(height) + char(interlaced ? 0x40 : 0);
+  std::vector<unsigned> order;
+  if (interlaced) {
+    const unsigned starts[] = {0, 4, 2, 1}, steps[] = {8, 8, 4, 2};
+    for (int pass = 0; pass < 4; ++pass)
+      for (unsigned y = starts[pass]; y < height; y += steps[pass])
+        order.push_back(y);
+  } else {
+    for (unsigned y = 0; y < height; ++y)
+      order.push_back(y);
+  }
+  std::vector<unsigned> codes = {256};
+  unsigned sinceClear = 0;
+  for (unsigned y : order)
+    for (unsigned x = 0; x < width; ++x) {
+      if (sinceClear == 254) {
+        codes.push_back(256);
+        sinceClear = 0;
+      }
+      codes.push_back(paletteIndex(x, y, count));
+      ++sinceClear;
+    }
+  codes.push_back(257);
+  std::string data;
+  uint32_t buffer = 0;
+  unsigned filled = 0;
+  for (unsigned code : codes) {
+    buffer |= code << filled;
+    filled += 9;
+    while (filled >= 8) {
+      data += char(buffer & 0xFF);
+      buffer >>= 8;
+      filled -= 8;
+    }
+  }
+  if (filled > 0)
+    data += char(buffer & 0xFF);
+  file += char(8);
+  for (size_t done = 0; done < data.size(); done += 255) {
+    const std::string block = data.substr(done, 255);
+    file += char(block.size()) + block;
+  }
+  return file + char(0) + char(0x3B);
+}
+
+// The picture of such a GIF file, its transparent entry clear.
+Picture gifPicture(unsigned width, unsigned height, unsigned count, int transparent)
+{
+  Picture picture = palettePicture(width, height, count, false);
+  for (unsigned y = 0; y < height; ++y)
+    for (unsigned x = 0; x < width; ++x)
+      if (int(paletteIndex(x, y, count)) == transparent)
+        picture.at(x, y)[3] = 0;
+  return picture;
+}
+
 // ---- Targa ----
 
 std::string tgaPixel(const uint8_t* p, unsigned bits)
@@ -649,6 +745,8 @@ Picture upsideDown(const Picture& picture)
   return turned;
 }
 
+// Pixel by pixel, each channel within the tolerance; the colour of a pixel that both give
+// fully transparent is not compared (readers put what they like there).
 ::testing::AssertionResult samePicture(const Picture& ours, const Picture& theirs, unsigned tolerance = 0)
 {
   if (ours.width != theirs.width || ours.height != theirs.height)
@@ -657,16 +755,36 @@ Picture upsideDown(const Picture& picture)
   unsigned wrong = 0;
   std::ostringstream first;
   for (unsigned y = 0; y < ours.height; ++y)
-    for (unsigned x = 0; x < ours.width; ++x)
-      for (int c = 0; c < 4; ++c) {
+    for (unsigned x = 0; x < ours.width; ++x) {
+      const bool clear = ours.at(x, y)[3] == 0 && theirs.at(x, y)[3] == 0;
+      for (int c = clear ? 3 : 0; c < 4; ++c) {
         const int a = ours.at(x, y)[c], b = theirs.at(x, y)[c];
         if (unsigned(std::abs(a - b)) > tolerance && wrong++ == 0)
           first << "pixel (" << x << ", " << y << ") from the top, channel " << c << ": ours " << a
                 << ", OpenSceneGraph's " << b;
       }
+    }
   if (wrong != 0)
     return ::testing::AssertionFailure() << wrong << " channel values differ; the first: " << first.str();
   return ::testing::AssertionSuccess();
+}
+
+// The picture with each channel cut to its top bits (red, green, blue, alpha).
+Picture cut(const Picture& picture, const unsigned (&bits)[4])
+{
+  Picture result = picture;
+  for (size_t i = 0; i < result.rgba.size(); ++i)
+    result.rgba[i] = uint8_t(result.rgba[i] & (0xFF00u >> bits[i % 4]));
+  return result;
+}
+
+// The picture made opaque.
+Picture opaque(const Picture& picture)
+{
+  Picture result = picture;
+  for (size_t i = 3; i < result.rgba.size(); i += 4)
+    result.rgba[i] = 255;
+  return result;
 }
 
 struct FileCase
@@ -678,6 +796,13 @@ struct FileCase
   // OpenSceneGraph's BMP reader takes no notice of a negative height (lines stored top
   // first) and gives such a picture upside down; its rows are turned before comparing.
   bool peerUpsideDown = false;
+  // The fourth byte of a 32-bit BMP without bit fields is reserved by the format; FreeImage,
+  // and so the pack, reads it as alpha unless it is 255 everywhere, OpenSceneGraph leaves it.
+  bool peerOpaque = false;
+  // 5-6-5 and 5-5-5 words: the pack gives the words (a 5-bit green widened by a zero bit),
+  // OpenSceneGraph bytes whose fields are shifted up without filling the low bits; both are
+  // compared on the bits the file holds: the green bits of the words here (0 for other files).
+  unsigned wordGreenBits = 0;
 };
 
 class OvOsgPeerImageTest : public Testing::OvResourceReportTest
@@ -768,12 +893,23 @@ protected:
       Picture engine;
       ASSERT_TRUE(engineToPicture(*ours, engine));
       Picture peer = osgToPicture(*theirs);
+      Picture written = row.picture;
       if (row.peerUpsideDown) {
         EXPECT_FALSE(samePicture(engine, peer, tolerance)) << "OpenSceneGraph now reads top-down lines";
         peer = upsideDown(peer);
       }
+      if (row.wordGreenBits != 0) {
+        const unsigned bits[4] = {5, row.wordGreenBits, 5, 8};
+        engine = cut(engine, bits);
+        peer = cut(peer, bits);
+        written = cut(written, bits);
+      }
+      EXPECT_TRUE(samePicture(engine, written, tolerance)) << "engine beside the picture written";
+      if (row.peerOpaque) {
+        EXPECT_FALSE(samePicture(engine, peer, tolerance)) << "OpenSceneGraph now reads the fourth byte";
+        engine = opaque(engine);
+      }
       EXPECT_TRUE(samePicture(engine, peer, tolerance)) << "engine beside OpenSceneGraph";
-      EXPECT_TRUE(samePicture(engine, row.picture, tolerance)) << "engine beside the picture written";
     }
     EXPECT_TRUE(mReports.take().empty());
   }
@@ -788,6 +924,9 @@ TEST_F(OvOsgPeerImageTest, UncompressedFilesOfEachLayoutReadAlike)
   const Picture translucent = testPicture(7, 5, true);
   const Picture grey = greyPicture(7, 5);
   const Picture bits = bitPicture(11, 3);
+  Picture words555, words565;
+  const std::string bmp555 = bmp16Of(7, 5, false, words555);
+  const std::string bmp565 = bmp16Of(7, 5, true, words565);
   const std::vector<FileCase> cases = {
       {"grey.png", pngOf(grey, 1), "L8", grey},
       {"grey-alpha.png", pngOf(translucent, 2), "R8G8B8A8",
@@ -811,6 +950,13 @@ TEST_F(OvOsgPeerImageTest, UncompressedFilesOfEachLayoutReadAlike)
       {"palette-8.bmp", bmpOf(palettePicture(7, 4, 9, false), 8, false, 9), "P8", palettePicture(7, 4, 9, false)},
       {"palette-top-down.bmp", bmpOf(palettePicture(7, 4, 9, false), 8, true, 9), "P8", palettePicture(7, 4, 9, false),
        true},
+      {"words-555.bmp", bmp555, "R5G6B5", words555, false, false, 5},
+      {"words-565.bmp", bmp565, "R5G6B5", words565, false, false, 6},
+      {"alpha.bmp", bmpOf(translucent, 32, false), "R8G8B8A8", translucent, false, true},
+      {"lines.gif", gifOf(13, 11, 7, false, -1), "P8", gifPicture(13, 11, 7, -1)},
+      {"interlaced.gif", gifOf(13, 11, 7, true, -1), "P8", gifPicture(13, 11, 7, -1)},
+      {"transparent.gif", gifOf(13, 11, 7, false, 3), "P8", gifPicture(13, 11, 7, 3)},
+      {"long.gif", gifOf(40, 20, 200, false, -1), "P8", gifPicture(40, 20, 200, -1)},
       {"bottom-up.tga", tgaOf(colours, 2, 24, false), "R8G8B8", colours},
       {"top-down.tga", tgaOf(colours, 2, 24, true), "R8G8B8", colours},
       {"alpha-bottom-up.tga", tgaOf(translucent, 2, 32, false), "R8G8B8A8", translucent},

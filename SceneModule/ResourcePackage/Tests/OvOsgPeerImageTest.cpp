@@ -4,13 +4,14 @@
 //
 // Conventions that differ between the two and are converted before comparing:
 // - Row order: an engine image holds the bottom line of the picture as row 0. OpenSceneGraph
-//   says with each image where its row 0 is (getOrigin): its PNG, BMP, Targa, SGI and anymap
-//   readers turn the picture to the bottom-left origin, its DDS reader keeps the file's top
-//   line first and says so.
+//   says with each image where its row 0 is (getOrigin); its PNG, BMP, Targa, GIF, SGI and
+//   anymap readers give the bottom-left origin. Its DDS reader keeps the file's top line as
+//   row 0 while the image says bottom-left, unless asked to turn it ("dds_flip"); its BMP
+//   reader gives a top-down file (negative height) upside down.
 // - Channels: OpenSceneGraph keeps what the file stores (grey, grey and alpha, BGR(A) from
-//   DDS, S3TC blocks, a palette expanded to colours); the engine gives grey, 5-6-5 words, RGB,
-//   RGBA or palette indices with a colour table. Both sides are turned into RGBA bytes; a
-//   picture without alpha has alpha 255 on both.
+//   DDS, S3TC blocks, a palette expanded to colours, 16-bit words widened by shifting); the
+//   engine gives grey, 5-6-5 words, RGB, RGBA or palette indices with a colour table. Both
+//   sides are turned into RGBA bytes; a picture without alpha has alpha 255 on both.
 // - Compressed DDS blocks are decoded by the pack to RGBA; OpenSceneGraph keeps the blocks and
 //   decodes a texel on request (getColor), less exactly: the blocks' own decoding is the judge.
 // - Mip maps: the pack reads the top level of a DDS file only; OpenSceneGraph keeps them all.
@@ -391,7 +392,7 @@ std::string tgaPixel(const uint8_t* p, unsigned bits)
   return out;
 }
 
-// Type 2 (true colour), 3 (grey), 10 (run-length true colour) or 1 (colour-mapped).
+// Type 2 (true colour), 3 (grey), 10 and 11 (their run-length forms) or 1 (colour-mapped).
 std::string tgaOf(const Picture& picture, unsigned type, unsigned bits, bool topDown, unsigned count = 0)
 {
   const bool mapped = type == 1;
@@ -405,7 +406,7 @@ std::string tgaOf(const Picture& picture, unsigned type, unsigned bits, bool top
   }
   for (unsigned row = 0; row < picture.height; ++row) {
     const unsigned y = topDown ? row : picture.height - 1 - row;
-    if (type == 10) {
+    if (type == 10 || type == 11) {
       // Runs of two equal pixels where the picture is widened to them, raw packets of one
       // otherwise: every line holds a run packet and a raw packet.
       for (unsigned x = 0; x < picture.width;) {
@@ -974,6 +975,55 @@ TEST_F(OvOsgPeerImageTest, UncompressedFilesOfEachLayoutReadAlike)
       {"grey.rgb", sgiOf(grey, 1), "L8", grey},
       {"colour.rgb", sgiOf(colours, 3), "R8G8B8", colours},
       {"alpha.rgba", sgiOf(translucent, 4), "R8G8B8A8", translucent},
+  };
+  compareFiles(cases);
+}
+
+// Grey files of fewer than eight bits a sample, and Targa files of 16-bit and run-length grey
+// pixels.
+TEST_F(OvOsgPeerImageTest, NarrowGreyAndWordFilesReadAlike)
+{
+  const auto greyPNG = [](unsigned width, unsigned height, unsigned bits, Picture& picture) {
+    picture = testPicture(width, height, false);
+    std::vector<std::string> lines;
+    const unsigned top = (1u << bits) - 1;
+    for (unsigned y = 0; y < height; ++y) {
+      std::vector<unsigned> levels;
+      for (unsigned x = 0; x < width; ++x) {
+        const unsigned level = (x * 3 + y * 5) % (top + 1);
+        levels.push_back(level);
+        uint8_t* p = picture.at(x, y);
+        p[0] = p[1] = p[2] = uint8_t(level * 255 / top);
+      }
+      lines.push_back(packedLine(levels, bits));
+    }
+    return png(width, height, bits, 0, lines);
+  };
+  Picture grey1, grey2, grey4;
+  const std::string png1 = greyPNG(13, 3, 1, grey1);
+  const std::string png2 = greyPNG(13, 3, 2, grey2);
+  const std::string png4 = greyPNG(13, 3, 4, grey4);
+  const Picture grey = greyPicture(7, 5);
+  // Opaque 1-5-5-5 words, bottom line first.
+  Picture words = testPicture(7, 5, false);
+  std::string tga16 = {0, 0, 2};
+  tga16 += le16(0) + le16(0) + char(0) + le16(0) + le16(0) + le16(7) + le16(5) + char(16) + char(1);
+  for (unsigned row = 0; row < 5; ++row)
+    for (unsigned x = 0; x < 7; ++x) {
+      const unsigned y = 4 - row, r = (x * 5 + y * 3) & 31, g = (x * 9 + y * 7) & 31, b = (x + y * 11) & 31;
+      tga16 += le16(0x8000 | (r << 10) | (g << 5) | b);
+      uint8_t* p = words.at(x, y);
+      p[0] = uint8_t((r << 3) | (r >> 2));
+      p[1] = uint8_t((g << 3) | (g >> 2));
+      p[2] = uint8_t((b << 3) | (b >> 2));
+    }
+  const std::vector<FileCase> cases = {
+      {"words.tga", tga16, "R5G6B5", words, false, false, 5},
+      {"grey-1.png", png1, "L8", grey1},
+      {"grey-2.png", png2, "L8", grey2},
+      // FreeImage keeps 4-bit samples as nibbles over a grey palette.
+      {"grey-4.png", png4, "P8", grey4},
+      {"grey-runs.tga", tgaOf(grey, 11, 8, false), "L8", grey},
   };
   compareFiles(cases);
 }

@@ -97,6 +97,11 @@ TVS_EDITION_TOOLS_COMMON_API void placeDialogAt(QWidget* dialog, const QPoint& g
 // one far from where the author pointed. A tip showing already is shown anew (Qt left one of
 // the same text where it was). GUI thread.
 TVS_EDITION_TOOLS_COMMON_API void showToolTipAt(const QPoint& globalPos, const QString& text, QWidget* widget);
+// Shows a help button's tool tip at once, as a click on the button asks: just below the button,
+// beginning at its left edge (as showToolTipAt places it), and tied to no widget. A tip over the
+// button came under the pointer, which left the button for the tip, and Qt hid the tip as soon
+// as it showed: the click showed nothing. GUI thread.
+TVS_EDITION_TOOLS_COMMON_API void showHelpBelow(const QWidget* button);
 // Makes a text input dialog ask for a new name: its field starts empty with `prompt` as a
 // greyed hint, and its OK button answers only once a name other than blanks is typed (a
 // prompt given as the field's text was taken for the name when OK came at once, or had the

@@ -17,7 +17,6 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QTimer>
-#include <QToolTip>
 
 #include <algorithm>
 
@@ -433,9 +432,7 @@ void TvsQDataElementListWidget::itemSelectedSlot(TvsQDataElementListItemWidget* 
 
 void TvsQDataElementListWidget::helpButtonClicked()
 {
-  // Below the button and tied to no widget: a tip shown over the button, under the pointer,
-  // and tied to the button hides as soon as it shows (the pointer leaves the button for it).
-  QToolTip::showText(mUi->mHelpButton->mapToGlobal(QPoint(0, mUi->mHelpButton->height())), mUi->mHelpButton->toolTip());
+  showHelpBelow(mUi->mHelpButton);
 }
 
 void TvsQDataElementListWidget::clearList()

@@ -421,6 +421,11 @@ void showToolTipAt(const QPoint& globalPos, const QString& text, QWidget* widget
     tip->move(left, tip->y());
 }
 
+void showHelpBelow(const QWidget* button)
+{
+  showToolTipAt(button->mapToGlobal(QPoint(0, button->height())), button->toolTip(), nullptr);
+}
+
 void askForNewName(QInputDialog* dialog, const QString& prompt)
 {
   dialog->setInputMode(QInputDialog::TextInput);

@@ -334,6 +334,38 @@ inline void expectToolTipAt(const QPoint& global, const QString& text)
   EXPECT_LE(std::abs(shown.center().y() - y), shown.height() + 40) << at;
 }
 
+// The author clicks a help button, the pointer resting on it: its help shows at once and stays,
+// beside the button. A tip over the button comes under the pointer, which then leaves the
+// button for the tip, and Qt hides the tip as soon as it shows: the author sees nothing.
+inline void expectHelpShownOnClick(QAbstractButton* help)
+{
+  ASSERT_NE(help, nullptr);
+  ASSERT_TRUE(help->isVisible());
+  ASSERT_FALSE(help->toolTip().isEmpty());
+  const QRect button(help->mapToGlobal(QPoint(0, 0)), help->size());
+  ASSERT_TRUE(help->screen()->geometry().contains(button)) << "the button is on the screen, where the author sees it";
+  QToolTip::hideText();
+  QTest::mouseMove(help);
+  QTest::mouseClick(help, Qt::LeftButton);
+  QElapsedTimer waited;
+  waited.start();
+  while (!QToolTip::isVisible() && waited.elapsed() < 3000)
+    QTest::qWait(10);
+  ASSERT_TRUE(QToolTip::isVisible());
+  EXPECT_EQ(QToolTip::text(), help->toolTip());
+  const QWidget* tip = shownToolTip();
+  ASSERT_NE(tip, nullptr);
+  const QRect shown = tip->frameGeometry();
+  EXPECT_FALSE(shown.intersects(button)) << "the tip at " << shown.x() << "," << shown.y() << " " << shown.width()
+                                         << "x" << shown.height() << " covers the button at " << button.x() << ","
+                                         << button.y();
+  // Beside the button: its top at most a line below the button's bottom.
+  EXPECT_LE(std::abs(shown.top() - button.bottom()), 40) << shown.top() << " for " << button.bottom();
+  QTest::qWait(300);
+  EXPECT_TRUE(QToolTip::isVisible()) << "the tip stays while the pointer rests";
+  QToolTip::hideText();
+}
+
 // What was sent to a test content server other than reads, as "METHOD path" lines.
 template <class Server> QStringList writesTo(const Server& server)
 {

@@ -25,7 +25,6 @@
 #include <QJsonObject>
 #include <QPushButton>
 #include <QTimer>
-#include <QToolTip>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -714,7 +713,7 @@ void TvsQLearningActionEditorWidget::metadataButtonClickedSlot()
 
 void TvsQLearningActionEditorWidget::helpButtonClickedSlot()
 {
-  QToolTip::showText(mapToGlobal(mUi->mHelpButton->pos()), mUi->mHelpButton->toolTip());
+  showHelpBelow(mUi->mHelpButton);
 }
 
 } // namespace Talvessa

@@ -99,6 +99,18 @@ TEST_F(TvsQLearningActionEditorWidgetTest, ANewActionIsNamedAndItsTabFollowsRena
   EXPECT_EQ(lastName(), "Fractions (Learning activity)");
 }
 
+// The help button shows its help on a click, beside the button, whether an activity shows or not.
+TEST_F(TvsQLearningActionEditorWidgetTest, TheHelpButtonShowsItsHelpBesideItOnAClick)
+{
+  mEditor->setGeometry(mEditor->screen()->availableGeometry());
+  QTest::qWait(20);
+  auto* help = mEditor->findChild<QPushButton*>(QStringLiteral("mHelpButton"));
+  Testing::expectHelpShownOnClick(help);
+  mEditor->initialize(QString());
+  ASSERT_NE(shown(), nullptr);
+  Testing::expectHelpShownOnClick(help);
+}
+
 // The new activity as the editor starts it is no work of the author's: closing asks nothing.
 // Changed in any way (its name, a category, its materialization), it is; its first save still
 // creates it on the server, unchanged or not.

@@ -7,13 +7,13 @@
 #include "Core/TvsQLearningContentDataModel.h"
 #include "EditionToolsCommon/TvsQDataElementListDialog.h"
 #include "EditionToolsCommon/TvsQMetadataEditorDialog.h"
+#include "EditionToolsCommon/TvsViewFitting.h"
 #include "ui_TvsQLearningGraphEditorWidget.h"
 
 #include <QFile>
 #include <QHash>
 #include <QJsonDocument>
 #include <QJsonParseError>
-#include <QToolTip>
 
 #include <utility>
 
@@ -234,5 +234,5 @@ void TvsQLearningGraphEditorWidget::metadataButtonClickedSlot()
 
 void TvsQLearningGraphEditorWidget::helpButtonClickedSlot()
 {
-  QToolTip::showText(mapToGlobal(mUi->mHelpButton->pos()), mUi->mHelpButton->toolTip());
+  showHelpBelow(mUi->mHelpButton);
 }

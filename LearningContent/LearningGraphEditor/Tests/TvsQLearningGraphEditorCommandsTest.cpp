@@ -862,6 +862,15 @@ TEST_F(TvsQLearningGraphEditorCommandsTest, TheMetadataDialogOpensForTheGraphAnd
   EXPECT_TRUE(waitFor([]() { return QToolTip::isVisible(); }, 2000));
   EXPECT_EQ(QToolTip::text(), help->toolTip());
   QToolTip::hideText();
+  // As the author clicks it, the pointer resting on it: the help shows beside the button and stays.
+  // The editor is wider than the test's small screen: its right edge, where the button is, is
+  // brought onto it.
+  const QRect screen = mEditor->screen()->availableGeometry();
+  mEditor->setGeometry(screen);
+  QTest::qWait(20);
+  mEditor->move(std::min(screen.left(), screen.right() + 1 - mEditor->frameGeometry().width()), screen.top());
+  QTest::qWait(20);
+  Testing::expectHelpShownOnClick(help);
 }
 
 } // namespace

@@ -28,7 +28,6 @@
 #include <QPushButton>
 #include <QSet>
 #include <QTimer>
-#include <QToolTip>
 #include <QVariant>
 
 #include <algorithm>
@@ -1115,7 +1114,7 @@ void TvsQSmartLearningAtomEditorWidget::metadataButtonClickedSlot()
 
 void TvsQSmartLearningAtomEditorWidget::helpButtonClickedSlot()
 {
-  QToolTip::showText(mapToGlobal(mUi->mHelpButton->pos()), mUi->mHelpButton->toolTip());
+  showHelpBelow(mUi->mHelpButton);
 }
 
 } // namespace Talvessa

@@ -1597,6 +1597,10 @@ TEST_F(TvsQSmartLearningAtomEditorWidgetTest, HelpButtonShowsItsHint)
   EXPECT_EQ(QToolTip::text(),
             QStringLiteral("Right-click in the blank space of the edition area to create a new Learning Activity."));
   QToolTip::hideText();
+  // As the author clicks it, the pointer resting on it: the help shows beside the button and stays.
+  editor->setGeometry(editor->screen()->availableGeometry());
+  QTest::qWait(20);
+  Testing::expectHelpShownOnClick(editor->findChild<QPushButton*>(QStringLiteral("mHelpButton")));
 }
 
 // The settings dialog of a row, as a subclass of the editor would open it.

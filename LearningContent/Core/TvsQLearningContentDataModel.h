@@ -538,12 +538,14 @@ private:
   template <class T>
   void commitReplyReceived(const QString& id, quint64 serial, bool post, const QUrl& url, const QJsonDocument& document,
                            bool success);
-  // A commit's reply with the status and error it came with.
+  // A commit's reply with the status and error it came with. For an update refused over another
+  // content, `heldContent` is that content when it could be read (empty otherwise).
   template <class T>
   void handleCommitReply(const QString& id, quint64 serial, bool post, const QUrl& url, const QJsonDocument& document,
-                         bool success, int status, QString error);
+                         bool success, int status, QString error, const QJsonObject& heldContent = QJsonObject());
   // The server's copy of an element whose update was refused over its content, read to tell
-  // whether that content is what an earlier update of the program sent without answer.
+  // whether that content is what an earlier update of the program sent without answer, and
+  // otherwise what the author is told of and what the next save may replace.
   template <class T>
   void serverCopyReceived(const QString& id, quint64 serial, const QUrl& putUrl, const QJsonDocument& refusal,
                           const QString& error, const QJsonDocument& copy, bool success);

@@ -2,6 +2,7 @@
 // the server holds is told so instead of undoing another program's work, what an author types
 // is what the server stores, and what another program stored shows and edits whole.
 
+#include "EditionToolsCommon/Tests/TvsWidgetDriving.h"
 #include "Support/TvsContentServerProcess.h"
 #include "Support/TvsEventLoopWaiting.h"
 #include "TvsCWBServerProgramSession.h"
@@ -19,11 +20,14 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -192,6 +196,86 @@ TEST_F(TvsCWBTwoAuthorsTest, ASaveOverAnotherProgramsLaterSaveIsRefusedUntilTheA
   EXPECT_TRUE(save(editor).startsWith(QStringLiteral("SUCCESS: "))) << mNotices.join('\n').toStdString();
   EXPECT_EQ(mOther->readAction().value(QStringLiteral("description")).toString().toStdString(),
             "Written over an older reading");
+}
+
+// Told that another program saved the activity, the author's next save replaces what that
+// program had saved, and nothing later: a save the other program makes after the refusal is
+// news to the author, who is told again before it is replaced.
+TEST_F(TvsCWBTwoAuthorsTest, ASaveAfterARefusalReplacesOnlyWhatTheAuthorWasToldOf)
+{
+  QWidget* editor = openTheActivity();
+  ASSERT_NE(editor, nullptr);
+  TvsQEditableLabelWidget* description = label(editor, "mDescriptionWidget");
+  const QString changed = QStringLiteral("another program changed it on the server since it was read");
+
+  QJsonObject renamed = mOther->readAction();
+  renamed.insert(QStringLiteral("name"), QStringLiteral("Renamed elsewhere"));
+  ASSERT_EQ(mOther->updateAction(renamed), 200);
+  type(description, QStringLiteral("The author's description"));
+  const QString first = save(editor);
+  EXPECT_TRUE(first.contains(changed)) << first.toStdString();
+
+  // The other program saves again after the refusal, before the author saves again.
+  QJsonObject renamedAgain = mOther->readAction();
+  renamedAgain.insert(QStringLiteral("name"), QStringLiteral("Renamed elsewhere again"));
+  ASSERT_EQ(mOther->updateAction(renamedAgain), 200);
+  const QString second = save(editor);
+  EXPECT_FALSE(second.startsWith(QStringLiteral("SUCCESS: "))) << second.toStdString();
+  EXPECT_TRUE(second.contains(changed)) << second.toStdString();
+  QJsonObject held = mOther->readAction();
+  EXPECT_EQ(held.value(QStringLiteral("name")).toString().toStdString(), "Renamed elsewhere again");
+  EXPECT_NE(held.value(QStringLiteral("description")).toString().toStdString(), "The author's description");
+
+  // Told of that save too, the author saves again and replaces it.
+  EXPECT_TRUE(save(editor).startsWith(QStringLiteral("SUCCESS: "))) << mNotices.join('\n').toStdString();
+  held = mOther->readAction();
+  EXPECT_EQ(held.value(QStringLiteral("description")).toString().toStdString(), "The author's description");
+  EXPECT_FALSE(qobject_cast<TvsQContentEditorWidgetInterface*>(editor)->hasUnsavedChanges());
+}
+
+// A refused save the author then discards, closing the tab: opened again, the activity shows
+// what the other program saved, and the author's next edit is saved over it, keeping it.
+TEST_F(TvsCWBTwoAuthorsTest, ARefusedSaveDiscardedLeavesTheActivityAsTheOtherProgramSavedIt)
+{
+  QWidget* editor = openTheActivity();
+  ASSERT_NE(editor, nullptr);
+  QJsonObject renamed = mOther->readAction();
+  renamed.insert(QStringLiteral("name"), QStringLiteral("Renamed elsewhere"));
+  ASSERT_EQ(mOther->updateAction(renamed), 200);
+  type(label(editor, "mDescriptionWidget"), QStringLiteral("Discarded words"));
+  const QString refusal = save(editor);
+  EXPECT_TRUE(refusal.contains(QStringLiteral("another program changed it on the server since it was read")))
+      << refusal.toStdString();
+
+  auto* tabs = mWidget->findChild<QTabWidget*>(QStringLiteral("mTabWidget"));
+  const int index = tabs->indexOf(editor);
+  ASSERT_GE(index, 0);
+  {
+    Talvessa::Testing::ModalAnswer discard(
+        [](QWidget* modal) {
+          auto* box = qobject_cast<QMessageBox*>(modal);
+          ASSERT_NE(box, nullptr);
+          QTest::mouseClick(box->button(QMessageBox::Discard), Qt::LeftButton);
+        },
+        "QMessageBox");
+    QTest::mouseClick(tabs->tabBar()->tabButton(index, QTabBar::RightSide), Qt::LeftButton);
+    EXPECT_TRUE(discard.shown()) << "closing asked nothing";
+  }
+  ASSERT_EQ(tabs->indexOf(editor), -1);
+  // A closed page stays a child of the main widget: renamed, it is not taken for the new one.
+  editor->setObjectName(QStringLiteral("closed"));
+  mNotices.clear();
+
+  editor = openTheActivity();
+  ASSERT_NE(editor, nullptr);
+  auto* name = label(editor, "mNameWidget")->findChild<QLabel*>(QStringLiteral("mLabel"));
+  EXPECT_EQ(Talvessa::Testing::shownText(name).toStdString(), "Renamed elsewhere");
+  EXPECT_FALSE(qobject_cast<TvsQContentEditorWidgetInterface*>(editor)->hasUnsavedChanges());
+  type(label(editor, "mDescriptionWidget"), QStringLiteral("Kept words"));
+  EXPECT_TRUE(save(editor).startsWith(QStringLiteral("SUCCESS: "))) << mNotices.join('\n').toStdString();
+  const QJsonObject held = mOther->readAction();
+  EXPECT_EQ(held.value(QStringLiteral("name")).toString().toStdString(), "Renamed elsewhere");
+  EXPECT_EQ(held.value(QStringLiteral("description")).toString().toStdString(), "Kept words");
 }
 
 TEST_F(TvsCWBTwoAuthorsTest, ADescriptionStoredElsewhereShowsShortenedBetweenCharactersAndEditsWhole)

@@ -476,13 +476,15 @@ void TvsQLearningContentDataModel::commitReplyReceived(const QString& id, quint6
   const int status = mNetworkRequestHandler ? mNetworkRequestHandler->getDeliveredReplyStatus() : 0;
   const QString error =
       success || !mNetworkRequestHandler ? QString() : mNetworkRequestHandler->getDeliveredReplyError();
-  // An update refused over the content the server holds, after an update of the element that
-  // got no answer: the server most likely stored that one, and holds the program's own save.
-  // Its copy is read and compared before anything is told; the commit stays on its way.
+  // An update refused over the content the server holds: its copy is read before anything is
+  // told, the commit staying on its way. After an update of the element that got no answer, the
+  // server most likely stored that one and holds the program's own save. Otherwise another
+  // program saved the element, and what the author is then told of is that copy: the next save
+  // replaces it, and nothing that program saves later.
   auto current = store->commitsInFlight.find(id);
   if (!post && status == cPreconditionFailedStatus && mRequestBuilder && mNetworkRequestHandler &&
       mNetworkRequestHandler->isInitialized() && current != store->commitsInFlight.end() && current->serial == serial &&
-      !current->checkingServerCopy && store->unansweredUpdates.contains(id) && !store->assumedCreations.contains(id)) {
+      !current->checkingServerCopy && !store->assumedCreations.contains(id)) {
     current->checkingServerCopy = true;
     const QUrl copyUrl = mRequestBuilder->buildRequestUrl(dataTypeOf<T>(), TvsOpenApiRequestBuilder::GetOne, id);
     mNetworkRequestHandler->sendGetRequest(
@@ -602,13 +604,15 @@ void TvsQLearningContentDataModel::serverCopyReceived(const QString& id, quint64
     return;
   }
   // Another content, or none could be read: the refusal stands as the server gave it.
-  handleCommitReply<T>(id, serial, false, putUrl, refusal, false, cPreconditionFailedStatus, error);
+  const bool read = success && TvsQDataElement::retrieveIdentifier(held) == id;
+  handleCommitReply<T>(id, serial, false, putUrl, refusal, false, cPreconditionFailedStatus, error,
+                       read ? held : QJsonObject());
 }
 
 template <class T>
 void TvsQLearningContentDataModel::handleCommitReply(const QString& id, quint64 serial, bool post, const QUrl& url,
                                                      const QJsonDocument& document, bool success, int status,
-                                                     QString error)
+                                                     QString error, const QJsonObject& heldContent)
 {
   ElementStore<T>* store = getStore<T>();
   typename ElementStore<T>::CommitInFlight flight;
@@ -679,9 +683,18 @@ void TvsQLearningContentDataModel::handleCommitReply(const QString& id, quint64 
         error = anotherElementRefusal(error);
       }
       // Refused because another program saved the element since it was read: the author's
-      // changes stay unsaved, and saving them again replaces what that program saved.
+      // changes stay unsaved, and saving them again replaces what that program saved, the
+      // content read after the refusal. Without its tag the next save replaced whatever the
+      // server held by then, also a save made after the author was told. A discard puts that
+      // content back, for a discarded edit to leave the element as the server holds it. When
+      // it could not be read, the next save replaces whatever is held.
       if (!post && base && status == cPreconditionFailedStatus && !assumedCreation) {
-        store->readTags.remove(id);
+        if (heldContent.isEmpty()) {
+          store->readTags.remove(id);
+        } else {
+          store->readTags.insert(id, contentTag(heldContent));
+          store->serverStates.insert(id, heldContent);
+        }
         error = tr("%1: another program changed it on the server since it was read, saving again replaces "
                    "those changes")
                     .arg(error);
@@ -724,7 +737,12 @@ void TvsQLearningContentDataModel::handleCommitReply(const QString& id, quint64 
     emit store->commited(base, metaData);
   }
 
-  if (inFlight && flight.queued) {
+  // A change made while an update was on its way that the server refused over another
+  // program's save waits for the author, who is told of that save: sent at once, it replaced it.
+  const bool refusedOverAnotherSave = inFlight && !post && !success && status == cPreconditionFailedStatus;
+  if (refusedOverAnotherSave && flight.queued && flight.discardLocalCopy)
+    applyLocalCopyOf<T>(id, true);
+  if (inFlight && flight.queued && !refusedOverAnotherSave) {
     // A change folded into the base element while the commit was on its way (applyLocalCopy)
     // left the local copy equal to it: it is still to send, and shows as unsaved until it is.
     const T* base = store->getBaseElement(id);

@@ -1900,6 +1900,41 @@ TEST_F(TvsDataModelOverContentServerTest, AReadOfWhatALostCreationSentConfirmsIt
   EXPECT_TRUE(store->getBaseElement(id)->isCommited());
 }
 
+// A change made while an update is on its way, which the server refuses because another program
+// saved the element: the change waits for the author, who is told of that save, instead of going
+// out at once over it; the author's next save replaces that program's save, and only that one.
+TEST_F(TvsDataModelOverContentServerTest, AChangeQueuedBehindARefusedUpdateWaitsForTheAuthor)
+{
+  const QString id = QStringLiteral("5b0000000000000000000001");
+  auto* store = mModel->getStore<TvsQSmartLearningAtom>();
+  mModel->request<TvsQSmartLearningAtom>(id, false);
+  ASSERT_TRUE(waitUntil([&] { return mReadAtoms.contains(id); }));
+  QJsonObject changed = mStore->getElement(TvsContentStore::eSmartLearningAtoms, id);
+  changed.insert("SLA_DESCR", QStringLiteral("Written by another program"));
+  ASSERT_TRUE(storeAsAnotherProgram(changed, true));
+
+  TvsQSmartLearningAtom* copy = store->getLocalCopy(id);
+  copy->setDescription(QStringLiteral("First words of the author"));
+  mModel->commit<TvsQSmartLearningAtom>(id, false);
+  copy->setDescription(QStringLiteral("Second words of the author"));
+  mModel->commit<TvsQSmartLearningAtom>(id, false);
+  ASSERT_TRUE(waitUntil([&] { return !mCommits.isEmpty() && !store->isCommitInFlight(id); }));
+  ASSERT_EQ(mCommits.size(), 1) << "the change went out on its own";
+  EXPECT_FALSE(mCommits.last().success);
+  EXPECT_TRUE(mCommits.last().error.startsWith("HTTP 412 Precondition Failed: another program changed it"))
+      << mCommits.last().error.toStdString();
+  EXPECT_EQ(mStore->getElement(TvsContentStore::eSmartLearningAtoms, id), changed);
+  EXPECT_TRUE(mModel->hasLocalChanges<TvsQSmartLearningAtom>(id));
+  EXPECT_EQ(store->getLocalCopy(id)->getDescription(), QStringLiteral("Second words of the author"));
+
+  // Saved again, it replaces what the author was told of.
+  ASSERT_TRUE(commit(id));
+  EXPECT_TRUE(mCommits.last().success) << mCommits.last().error.toStdString();
+  EXPECT_EQ(mStore->getElement(TvsContentStore::eSmartLearningAtoms, id).value("SLA_DESCR").toString(),
+            QStringLiteral("Second words of the author"));
+  EXPECT_FALSE(mModel->hasLocalChanges<TvsQSmartLearningAtom>(id));
+}
+
 // Two creations of one element in a session, each without an answer, the author's change made
 // between them: the server may hold either. When it holds the first, the next save or a read
 // finds it the author's own, as it does after one such creation: the save goes through as an
@@ -2072,8 +2107,13 @@ TEST_F(TvsQLearningContentDataModelTest, EveryRefusedSaveKeepsItsChangeForTheNex
     mModel->commit<TvsQLearningAction>(id, false);
     ASSERT_TRUE(waitForSignal("learningActionCommited", 2));
     EXPECT_TRUE(mEvents.last().success) << mEvents.last().error.toStdString();
-    ASSERT_EQ(mServer.requestCount(), 2);
-    EXPECT_EQ(mServer.requests()[1].method, c.nextVerb);
+    // An update refused over another content reads what the server holds, for the next save to
+    // replace that and nothing saved later.
+    const bool readsHeld = !c.creation && c.status == 412;
+    ASSERT_EQ(mServer.requestCount(), readsHeld ? 3 : 2);
+    if (readsHeld)
+      EXPECT_EQ(mServer.requests()[1].method, "GET");
+    EXPECT_EQ(mServer.requests().last().method, c.nextVerb);
     EXPECT_EQ(mServer.element(Server::LearningActions, id).value("description").toString(), typed);
     EXPECT_FALSE(mModel->hasLocalChanges<TvsQLearningAction>(id));
     EXPECT_TRUE(store->getBaseElement(id)->isCommited());

@@ -90,3 +90,8 @@ function(ov_scene_graph_tests_read_archives)
   endif()
 endfunction()
 cmake_language(DEFER CALL ov_scene_graph_tests_read_archives)
+
+# The tests of the nodes whose answer depends on the view compare with OpenSceneGraph's
+# billboards, levels of detail and transforms (and its cull traversal); only the test program
+# links it.
+ov_link_openscenegraph(OV_TEST_WITH_OSG OvScene_SceneGraphPackage_Tests COMPONENTS osgUtil)

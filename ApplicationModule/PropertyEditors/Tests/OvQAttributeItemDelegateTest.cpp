@@ -578,46 +578,49 @@ TEST_F(OvDelegateTest, EnumerationNamesFollowTheEnginesCharacterSet)
   fields.addEnumerationType<OvUtf8Season>("OvUtf8SeasonField", 2, gUtf8SeasonNames);
   const int previous = getDefaultCharSet();
   const QString summer = QString::fromUtf8("\xc3\x89t\xc3\xa9");
-  struct Row
   {
-    int charSet;
-    OvField summer;
-    OvField winter;
-  };
-  const Row rows[] = {{4, OvField(eLatin1Summer), OvField(eLatin1Winter)},
-                      {106, OvField(eUtf8Summer), OvField(eUtf8Winter)}};
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.charSet);
-    setDefaultCharSet(row.charSet);
-    OvDynamicObject* object = OvDynamicObject::create();
-    ASSERT_TRUE(object->addAttribute(true, "Value", row.summer, false, false));
-    mView.reset(new QTreeView());
-    mDelegate = new OvQAttributeItemDelegate(mView.get());
-    mView->setItemDelegate(mDelegate);
-    mView->resize(400, 300);
-    mModel.reset(new OvQAttributeModel(nullptr, false, false, false, false, &mCategories));
-    OvFieldItem* item = mModel->addItem("Value", {{object, object->getAttribute("Value")}}, nullptr);
-    showModel();
-    OvQFieldEditor* editor = OvQAttributeItemDelegate::findFieldEditor(item);
-    ASSERT_NE(dynamic_cast<OvQEnumEditor*>(editor), nullptr);
-    EXPECT_EQ(editor->getText(item), summer);
+    // The rows' values end before their field types are removed.
+    struct Row
+    {
+      int charSet;
+      OvField summer;
+      OvField winter;
+    };
+    const Row rows[] = {{4, OvField(eLatin1Summer), OvField(eLatin1Winter)},
+                        {106, OvField(eUtf8Summer), OvField(eUtf8Winter)}};
+    for (const Row& row : rows) {
+      SCOPED_TRACE(row.charSet);
+      setDefaultCharSet(row.charSet);
+      OvDynamicObject* object = OvDynamicObject::create();
+      ASSERT_TRUE(object->addAttribute(true, "Value", row.summer, false, false));
+      mView.reset(new QTreeView());
+      mDelegate = new OvQAttributeItemDelegate(mView.get());
+      mView->setItemDelegate(mDelegate);
+      mView->resize(400, 300);
+      mModel.reset(new OvQAttributeModel(nullptr, false, false, false, false, &mCategories));
+      OvFieldItem* item = mModel->addItem("Value", {{object, object->getAttribute("Value")}}, nullptr);
+      showModel();
+      OvQFieldEditor* editor = OvQAttributeItemDelegate::findFieldEditor(item);
+      ASSERT_NE(dynamic_cast<OvQEnumEditor*>(editor), nullptr);
+      EXPECT_EQ(editor->getText(item), summer);
 
-    OvModificationCounter counter(*object);
-    QComboBox* box = qobject_cast<QComboBox*>(openEditor(0));
-    ASSERT_NE(box, nullptr);
-    QStringList names;
-    for (int i = 0; i < box->count(); ++i)
-      names << box->itemText(i);
-    EXPECT_EQ(names, QStringList({summer, QStringLiteral("Hiver")}));
-    EXPECT_EQ(box->currentIndex(), 0);
-    QTest::keyClick(box, Qt::Key_Down);
-    EXPECT_EQ(object->getAttributeValue("Value"), row.winter);
-    QTest::keyClick(box, Qt::Key_Up);
-    EXPECT_EQ(object->getAttributeValue("Value"), row.summer);
-    EXPECT_EQ(counter.mCount, 2);
-    mView.reset();
-    mModel.reset();
-    object->destroy();
+      OvModificationCounter counter(*object);
+      QComboBox* box = qobject_cast<QComboBox*>(openEditor(0));
+      ASSERT_NE(box, nullptr);
+      QStringList names;
+      for (int i = 0; i < box->count(); ++i)
+        names << box->itemText(i);
+      EXPECT_EQ(names, QStringList({summer, QStringLiteral("Hiver")}));
+      EXPECT_EQ(box->currentIndex(), 0);
+      QTest::keyClick(box, Qt::Key_Down);
+      EXPECT_EQ(object->getAttributeValue("Value"), row.winter);
+      QTest::keyClick(box, Qt::Key_Up);
+      EXPECT_EQ(object->getAttributeValue("Value"), row.summer);
+      EXPECT_EQ(counter.mCount, 2);
+      mView.reset();
+      mModel.reset();
+      object->destroy();
+    }
   }
   setDefaultCharSet(previous);
   fields.remove("OvUtf8SeasonField");

@@ -1053,12 +1053,13 @@ TEST_F(OvOsgPeerImageTest, DDSFilesReadAlikeAtTheirTopLevel)
       {"dxt5.dds", ddsCompressed(16, 16, 5, cDXT5), 16, 16, 5, cDXT5, "R8G8B8A8"},
   };
   ASSERT_TRUE(peerReads("a.dds")) << "OpenSceneGraph has no DDS reader";
+  const osg::ref_ptr<osgDB::Options> flip = new osgDB::Options("dds_flip");
   for (const auto& row : cases) {
     SCOPED_TRACE(row.name);
     write(row.name, row.content);
     OvImage* ours = engineRead(row.name);
     osg::ref_ptr<osg::Image> asStored = peerRead(row.name);
-    osg::ref_ptr<osg::Image> turned = osgDB::readRefImageFile(path(row.name), new osgDB::Options("dds_flip"));
+    osg::ref_ptr<osg::Image> turned = osgDB::readRefImageFile(path(row.name), flip.get());
     ASSERT_NE(ours, nullptr);
     ASSERT_TRUE(asStored.valid());
     ASSERT_TRUE(turned.valid());

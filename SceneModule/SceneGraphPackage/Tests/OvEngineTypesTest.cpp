@@ -1,5 +1,7 @@
 #include "OvSceneGraphTestSupport.h"
 
+#include "GraphicsPackage/Tests/OvRegistrationTable.h"
+
 #include "SceneGraphPackage/OvSceneEngine.h"
 #include "SceneGraphPackage/OvSceneNode.h"
 

@@ -53,8 +53,10 @@ std::vector<OvBaseGraphicsPass*> OvGraphicsPassGroup::getSubPasses() const
 
 void OvGraphicsPassGroup::setRenderStereoLeftAndRight(bool both)
 {
+  // An entry emptied by a null replacement has no pass to set.
   for (const OvGraphicsObjectPointer<OvGraphicsPass>& pass : mGraphicsPasses)
-    pass->setRenderStereoLeftAndRight(both);
+    if (pass != nullptr)
+      pass->setRenderStereoLeftAndRight(both);
   OvBaseGraphicsPass::setRenderStereoLeftAndRight(both);
 }
 

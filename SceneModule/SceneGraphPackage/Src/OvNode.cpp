@@ -61,7 +61,8 @@ OvNode::~OvNode()
   std::vector<OvNodeExtension*> extensions;
   extensions.swap(mDetails->extensions);
   for (OvNodeExtension* extension : extensions)
-    extension->destroy();
+    if (extension != nullptr)
+      extension->destroy();
 }
 
 OvNode::OvNodeDetails& OvNode::editDetails()
@@ -95,7 +96,7 @@ OvNodeExtension* OvNode::findExtensionByType(const OvFoundation::OvType& type)
   if (mDetails == nullptr)
     return nullptr;
   for (OvNodeExtension* extension : mDetails->extensions)
-    if (&extension->getObjectType() == &type)
+    if (extension != nullptr && &extension->getObjectType() == &type)
       return extension;
   return nullptr;
 }
@@ -144,6 +145,9 @@ OvNodeExtension* OvNode::removeExtension(unsigned index, bool destroy)
   std::vector<OvNodeExtension*>& extensions = mDetails->extensions;
   OvNodeExtension* extension = extensions[index];
   extensions.erase(extensions.begin() + index);
+  // An entry emptied by setExtension goes with nothing to end or hand back.
+  if (extension == nullptr)
+    return nullptr;
   if (destroy) {
     extension->destroy();
     return nullptr;
@@ -154,7 +158,7 @@ OvNodeExtension* OvNode::removeExtension(unsigned index, bool destroy)
 
 void OvNode::removeExtension(OvNodeExtension* extension, bool destroy)
 {
-  if (mDetails == nullptr)
+  if (mDetails == nullptr || extension == nullptr)
     return;
   std::vector<OvNodeExtension*>& extensions = mDetails->extensions;
   const auto found = std::find(extensions.begin(), extensions.end(), extension);
@@ -229,7 +233,8 @@ void OvNode::setScene(OvNodeInterface* scene)
     scene = nullptr;
   if (mDetails != nullptr)
     for (OvNodeExtension* extension : mDetails->extensions)
-      extension->setScene(scene);
+      if (extension != nullptr)
+        extension->setScene(scene);
   mScene = scene;
   if (OvSceneNode* joined = dynamic_cast<OvSceneNode*>(mScene))
     joined->addNode(*this);

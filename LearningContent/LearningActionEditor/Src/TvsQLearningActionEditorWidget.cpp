@@ -104,6 +104,15 @@ TvsQLearningActionEditorWidget::TvsQLearningActionEditorWidget(TvsQLearningConte
   // The execution's notices reach the author as the editor's own.
   connect(mLAMEditorWidget, &TvsQLearningActionMaterializationEditorWidget::notifyInformation, this,
           &TvsQContentEditorWidgetInterface::notifyInformation);
+  // The author reads the editor left to right: Tab goes through the execution (its list of
+  // materials, its drawing) before the categories beside it, which the form built first.
+  QWidget* lastExecutionStop = nullptr;
+  for (QWidget* stop = mLAMEditorWidget->nextInFocusChain(); mLAMEditorWidget->isAncestorOf(stop);
+       stop = stop->nextInFocusChain())
+    if (stop->focusPolicy() != Qt::NoFocus)
+      lastExecutionStop = stop;
+  if (lastExecutionStop)
+    setTabOrder(lastExecutionStop, mUi->mLearningActionTree);
 
   connectTree(true);
   // Every reading of the action shown, whoever asked for it (another editor, a list of the

@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
@@ -1474,6 +1475,53 @@ TEST_F(TvsQLearningActionEditorWidgetTest, TheHeaderTakesBackItsHeightWhenTheWin
   EXPECT_EQ(Talvessa::Testing::settledHeight(header), height);
   // The editor goes with its fixture.
   mEditor->setParent(nullptr);
+}
+
+// Tab goes through the editor as the author reads it, left to right: the header, then the
+// execution (its list of learning materials and its drawing), then the categories beside it;
+// Shift+Tab goes the other way. The categories, built with the form, once came before the
+// execution, and Tab jumped from the header to the right of the editor and back to its left.
+TEST_F(TvsQLearningActionEditorWidgetTest, TabGoesThroughTheHeaderTheExecutionThenTheCategories)
+{
+  mEditor->initialize(QString());
+  mEditor->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(mEditor.get()));
+  QWidget* header = mEditor->findChild<QWidget*>("mTopBox");
+  QWidget* execution = mEditor->editLAMEditorWidget();
+  QWidget* categories = mEditor->findChild<QWidget*>("mCategories_3");
+  QWidget* start = mEditor->findChild<QWidget*>("mNewButton");
+  ASSERT_TRUE(header && execution && categories && start);
+  ASSERT_TRUE(tree()->isVisible());
+  // The part of the editor a stop is in, each part written once for a run of stops in it.
+  const auto part = [&](const QWidget* stop) {
+    if (header->isAncestorOf(stop))
+      return QLatin1Char('H');
+    if (execution->isAncestorOf(stop))
+      return QLatin1Char('E');
+    if (categories->isAncestorOf(stop))
+      return QLatin1Char('C');
+    return QLatin1Char('?');
+  };
+  const struct
+  {
+    Qt::KeyboardModifiers modifiers;
+    QString parts;
+  } walks[] = {{Qt::NoModifier, "HEC"}, {Qt::ShiftModifier, "CEH"}};
+  for (const auto& walk : walks) {
+    start->setFocus(Qt::TabFocusReason);
+    QString parts;
+    bool back = false;
+    for (int i = 0; i < 80 && !back; ++i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, walk.modifiers);
+      QWidget* stop = QApplication::focusWidget();
+      ASSERT_NE(stop, nullptr);
+      back = stop == start;
+      if (!back && (parts.isEmpty() || parts.back() != part(stop)))
+        parts += part(stop);
+    }
+    EXPECT_TRUE(back) << "Tab comes back to where it started";
+    EXPECT_EQ(parts.toStdString(), walk.parts.toStdString()) << (walk.modifiers ? "Shift+Tab" : "Tab");
+  }
 }
 
 // At 1024 x 768 the execution's graph keeps its share of the editor beside the browser of

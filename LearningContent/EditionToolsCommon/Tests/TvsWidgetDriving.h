@@ -236,14 +236,16 @@ inline QStringList cutLabels(QWidget* window)
 {
   QStringList cut;
   for (QLabel* label : window->findChildren<QLabel*>()) {
-    const QString text = shownText(label);
+    // A label that names the field it leads to shows its shortcut's mark as an underline.
+    const QString text = label->buddy() != nullptr ? shownButtonText(shownText(label)) : shownText(label);
     if (!label->isVisible() || text.isEmpty() || shownToolTip(label->toolTip()) == text)
       continue;
     const QRect room = label->contentsRect();
     const QFontMetrics metrics(label->font());
     bool whole = true;
     if (label->wordWrap()) {
-      whole = label->heightForWidth(room.width()) <= room.height() || label->sizeHint().height() <= room.height();
+      // The height a label needs is asked for its whole width: it takes its margins off itself.
+      whole = label->heightForWidth(label->width()) <= label->height() || label->sizeHint().height() <= room.height();
     } else {
       for (const QString& line : text.split(QLatin1Char('\n')))
         whole = whole && metrics.horizontalAdvance(line) <= room.width();

@@ -5,6 +5,7 @@
 // is wider than its widget, the style sheet resolves every reference and resource, and a
 // change made in the style-parameter editor restyles the running windows.
 
+#include "ContentWorkbench/TvsQCWBHomeWidget.h"
 #include "ContentWorkbench/TvsQCWBLoginWidget.h"
 #include "ContentWorkbench/TvsQCWBMainWidget.h"
 #include "ContentWorkbench/TvsQCWBMainWindow.h"
@@ -41,6 +42,11 @@
 #include <algorithm>
 
 #include <QAbstractItemModel>
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QMessageBox>
+#include <QTcpServer>
+#include <QTemporaryDir>
 #include <QContextMenuEvent>
 #include <QGroupBox>
 #include <QJsonArray>
@@ -215,7 +221,8 @@ QStringList lookFaults(QWidget* root)
                         .arg(room);
       }
     } else if (auto* label = qobject_cast<QLabel*>(widget)) {
-      const QString text = plainText(label);
+      // A label that names the field it leads to shows its shortcut's mark as an underline.
+      const QString text = label->buddy() != nullptr ? Testing::shownButtonText(plainText(label)) : plainText(label);
       if (text.isEmpty() || !label->pixmap(Qt::ReturnByValue).isNull())
         continue;
       int needed = 0;
@@ -979,8 +986,15 @@ public:
       else if (auto* edit = qobject_cast<QLineEdit*>(widget))
         add(path, QStringLiteral("text"), edit->text().isEmpty() ? edit->placeholderText() : edit->text());
       else if (auto* tabs = qobject_cast<QTabBar*>(widget))
-        for (int i = 0; i < tabs->count(); ++i)
+        for (int i = 0; i < tabs->count(); ++i) {
           add(path, QStringLiteral("tab"), tabs->tabText(i));
+          add(path, QStringLiteral("tab tooltip"), tabs->tabToolTip(i));
+        }
+      else if (auto* header = qobject_cast<QHeaderView*>(widget))
+        if (QAbstractItemModel* model = header->model())
+          for (int i = 0; i < header->count(); ++i)
+            if (!header->isSectionHidden(i))
+              add(path, QStringLiteral("header"), model->headerData(i, header->orientation()).toString());
     }
   }
   const QMap<QString, QString>& texts() const { return mTexts; }
@@ -1298,9 +1312,16 @@ bool sameInLanguage(const QString& text, QLocale::Language language)
   static const QSet<QString> everywhere{QStringLiteral("OK"), QStringLiteral("+")};
   if (everywhere.contains(text))
     return true;
-  if (language == QLocale::Italian)
-    return text == QLatin1String("Password:");
-  return false;
+  switch (language) {
+  case QLocale::Italian:
+    return text == QLatin1String("Password:") || text == QLatin1String("No");
+  case QLocale::Spanish:
+    return text == QLatin1String("No");
+  case QLocale::French:
+    return text == QLatin1String("Type");
+  default:
+    return false;
+  }
 }
 
 // In every language, no text of the editors' dialogs and menus, nor of the style dialog, is left
@@ -1437,5 +1458,376 @@ TEST_F(TvsCWBLanguageWalkTest, PhotographsTheEditorsInEveryLanguageAndTheDialogs
     closeMainWindow();
   }
 }
+
+} // namespace
+
+namespace {
+
+// The windows an author meets in the program besides the editors' own dialogs and menus: the
+// login dialog and each of its notices, the home page, the workspace, the main window's notices
+// (Save Everything, a read failure, a link not understood), the question on closing the window
+// with unsaved changes, the file dialog of a save to a file and the standard buttons of the
+// dialogs. Each is met in English and in the language of the test; none shows an English text
+// there, none a cut text or an empty button.
+class TvsCWBWindowTextsTest : public TvsCWBLanguageWalkTest, public ::testing::WithParamInterface<Language>
+{
+protected:
+  // What a walk of the windows gathered: the texts by place, and what looks unfinished.
+  struct Met
+  {
+    TextCollector texts;
+    QStringList faults;
+  };
+  using Meet = std::function<void(QWidget* window, const QString& where)>;
+  struct AuthorWindow
+  {
+    const char* name;
+    // Brings the window up as the author does and hands it (and each window it leads to) to
+    // `meet`.
+    std::function<void(TvsCWBWindowTextsTest&, const Meet&)> bring;
+  };
+
+  // A login dialog pointed at `address`, shown at the size it opens with.
+  // Texts of the windows met that come from the data or the file system, shown as they are.
+  QSet<QString> mDataTexts;
+  // What the walks of inner windows gather, where the meeting itself collects.
+  TextCollector mUnused;
+
+  std::unique_ptr<TvsQCWBLoginWidget> login(const QString& address)
+  {
+    auto dialog = std::make_unique<TvsQCWBLoginWidget>(&mHandler, address, lookApplication()->getLanguageManager());
+    dialog->show();
+    settle(20);
+    return dialog;
+  }
+  // Types the credentials, presses Ok and waits for the notice the dialog shows.
+  void logIn(TvsQCWBLoginWidget& dialog, const QString& user, const QString& password)
+  {
+    mDataTexts << user << password;
+    QTest::keyClicks(dialog.findChild<QLineEdit*>(QStringLiteral("mUsernameLineEdit")), user);
+    QTest::keyClicks(dialog.findChild<QLineEdit*>(QStringLiteral("mPasswordLineEdit")), password);
+    QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("mOkButton")), Qt::LeftButton);
+    auto* notice = dialog.findChild<QLabel*>(QStringLiteral("mWrongLogLabel"));
+    EXPECT_TRUE(waitUntil([notice]() { return notice->isVisible() && !notice->text().isEmpty(); }));
+    settle(20);
+  }
+  // The main window's notice once it shows a text other than `before`.
+  QWidget* noticeAfter(const QString& before)
+  {
+    TvsQNotifyDialog* notice = mWindow->getMainWidget()->getNotice();
+    auto* text = notice->findChild<QLabel*>(QStringLiteral("mNotificationText"));
+    EXPECT_TRUE(waitUntil([=]() { return notice->isVisible() && text->text() != before; })) << before.toStdString();
+    settle(20);
+    return notice;
+  }
+  QString noticeText() const
+  {
+    return mWindow->getMainWidget()->getNotice()->findChild<QLabel*>(QStringLiteral("mNotificationText"))->text();
+  }
+  // Renames the element of the editor through its name field, as the author does: the editor
+  // then holds a change to save.
+  static void rename(QWidget* editor)
+  {
+    auto* name = editor->findChild<TvsQEditableLabelWidget*>(QStringLiteral("mNameWidget"));
+    ASSERT_NE(name, nullptr);
+    QTest::mouseClick(name->findChild<QPushButton*>(QStringLiteral("mEditButton")), Qt::LeftButton);
+    auto* edit = name->findChild<QLineEdit*>(QStringLiteral("mLineEdit"));
+    edit->setText(edit->text() + QStringLiteral(" 2"));
+    QTest::mouseClick(name->findChild<QPushButton*>(QStringLiteral("mOkButton")), Qt::LeftButton);
+    settle(20);
+  }
+  void saveEverything()
+  {
+    QTest::mouseClick(mWindow->getMainWidget()->findChild<QPushButton*>(QStringLiteral("mSaveEverythingButton")),
+                      Qt::LeftButton);
+  }
+
+  static const std::vector<AuthorWindow>& windows();
+
+  // Every window of the table, met in the language shown.
+  Met walkWindows()
+  {
+    Met met;
+    const Meet meet = [&met](QWidget* window, const QString& where) {
+      settle(0);
+      met.texts.collect(window, where);
+      for (const QString& fault : lookFaults(window) + Testing::cutLabels(window))
+        met.faults << where + QStringLiteral(": ") + fault;
+      for (QAbstractButton* button : window->findChildren<QAbstractButton*>())
+        if (button->isVisible() && button->text().isEmpty() && button->icon().isNull() &&
+            !qobject_cast<QToolButton*>(button) && !qobject_cast<QCheckBox*>(button))
+          met.faults << where + QStringLiteral(": ") + pathOf(button) + QStringLiteral(": an empty button");
+      // A dialog opens within the smallest screen the program is made for.
+      if (window->isWindow() && !qobject_cast<TvsQCWBMainWindow*>(window) &&
+          (window->width() > cWindowSizes[0].width() || window->height() > cWindowSizes[0].height()))
+        met.faults << QStringLiteral("%1: %2 x %3 px, larger than the screen")
+                          .arg(where)
+                          .arg(window->width())
+                          .arg(window->height());
+      if (window->isWindow() && !qobject_cast<QMenu*>(window) && window->width() < titleBarWidth(window))
+        met.faults << QStringLiteral("%1: title \"%2\" needs %3 px, has %4")
+                          .arg(where, window->windowTitle())
+                          .arg(titleBarWidth(window))
+                          .arg(window->width());
+      met.texts.places << where;
+    };
+    for (const AuthorWindow& window : windows()) {
+      SCOPED_TRACE(window.name);
+      const int before = met.texts.places.size();
+      window.bring(*this, meet);
+      if (met.texts.places.size() == before)
+        met.faults << QLatin1String(window.name) + QStringLiteral(": nothing showed");
+      closeMainWindow();
+    }
+    return met;
+  }
+};
+
+const std::vector<TvsCWBWindowTextsTest::AuthorWindow>& TvsCWBWindowTextsTest::windows()
+{
+  using Test = TvsCWBWindowTextsTest;
+  static const std::vector<AuthorWindow> table = {
+      {"login dialog",
+       [](Test& test, const Meet& meet) {
+         auto dialog = test.login(test.mServer.loginUrl());
+         meet(dialog.get(), QStringLiteral("login"));
+       }},
+      {"login dialog in the language chosen in it",
+       [](Test& test, const Meet& meet) {
+         TvsQFrontendApplicationLanguageManager* languages = lookApplication()->getLanguageManager();
+         const QLocale::Language chosen = languages->getCurrentLanguage();
+         languages->setLanguage(QLocale::English);
+         auto dialog = test.login(test.mServer.loginUrl());
+         // One flag a language, in the order of the languages.
+         auto* flags = dialog->findChild<QGroupBox*>(QStringLiteral("mButtonsBox"));
+         ASSERT_NE(flags, nullptr);
+         const int index = languages->getAvailableLanguages().keys().indexOf(chosen);
+         QLayoutItem* item = flags->layout()->itemAt(index);
+         ASSERT_TRUE(item != nullptr && qobject_cast<QPushButton*>(item->widget()) != nullptr);
+         QTest::mouseClick(item->widget(), Qt::LeftButton);
+         settle(20);
+         EXPECT_EQ(languages->getCurrentLanguage(), chosen);
+         // Ended in the language of the walk.
+         languages->setLanguage(chosen);
+         meet(dialog.get(), QStringLiteral("login chosen language"));
+       }},
+      {"login without credentials",
+       [](Test& test, const Meet& meet) {
+         auto dialog = test.login(test.mServer.loginUrl());
+         QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("mOkButton")), Qt::LeftButton);
+         settle(20);
+         meet(dialog.get(), QStringLiteral("login empty"));
+       }},
+      {"login with a wrong password",
+       [](Test& test, const Meet& meet) {
+         auto dialog = test.login(test.mServer.loginUrl());
+         test.logIn(*dialog, QStringLiteral("author"), QStringLiteral("wrong"));
+         meet(dialog.get(), QStringLiteral("login wrong"));
+       }},
+      {"login to a server that is not running",
+       [](Test& test, const Meet& meet) {
+         // A port that was just free on this computer: nothing listens there.
+         QTcpServer free;
+         ASSERT_TRUE(free.listen(QHostAddress::LocalHost));
+         const quint16 port = free.serverPort();
+         free.close();
+         auto dialog = test.login(QStringLiteral("http://127.0.0.1:%1/auth/login").arg(port));
+         test.logIn(*dialog, QStringLiteral("author"), QStringLiteral("pw"));
+         meet(dialog.get(), QStringLiteral("login refused"));
+       }},
+      {"login to a plain address of another computer",
+       [](Test& test, const Meet& meet) {
+         auto dialog = test.login(QStringLiteral("http://auth.example.org/login"));
+         dialog->setAuthServerSource(QStringLiteral("/opt/talvessa/ContentWorkbench/config.ini"),
+                                     QStringLiteral("[ProductionOpenAPI] OpenApiAuthServer"));
+         test.logIn(*dialog, QStringLiteral("author"), QStringLiteral("pw"));
+         auto* notice = dialog->findChild<QLabel*>(QStringLiteral("mWrongLogLabel"));
+         // The settings file and its key are the settings' own words.
+         test.mDataTexts << notice->text().section(QLatin1Char('\n'), 1);
+         meet(dialog.get(), QStringLiteral("login address refused"));
+       }},
+      {"login after the session ended",
+       [](Test& test, const Meet& meet) {
+         auto dialog = test.login(test.mServer.loginUrl());
+         dialog->showSessionEndedNotice();
+         settle(20);
+         meet(dialog.get(), QStringLiteral("login session ended"));
+       }},
+      {"home page",
+       [](Test&, const Meet& meet) {
+         TvsQCWBHomeWidget home;
+         home.resize(cWindowSizes[0]);
+         home.show();
+         settle(20);
+         meet(&home, QStringLiteral("home"));
+       }},
+      {"workspace",
+       [](Test& test, const Meet& meet) {
+         for (const QSize& size : cWindowSizes)
+           meet(test.openMainWindow(size), QStringLiteral("workspace %1").arg(size.width()));
+       }},
+      {"Save Everything with nothing to save",
+       [](Test& test, const Meet& meet) {
+         test.openMainWindow(cWindowSizes[0]);
+         const QString before = test.noticeText();
+         test.saveEverything();
+         meet(test.noticeAfter(before), QStringLiteral("nothing to save"));
+       }},
+      {"Save Everything saving a change",
+       [](Test& test, const Meet& meet) {
+         test.openMainWindow(cWindowSizes[0]);
+         QWidget* graph = test.open(DT_LEARNING_GRAPH, test.mIds[TvsContentStore::eLearningGraphs].value(0));
+         ASSERT_NE(graph, nullptr);
+         rename(graph);
+         const QString before = test.noticeText();
+         test.saveEverything();
+         meet(test.noticeAfter(before), QStringLiteral("saved"));
+       }},
+      {"Save Everything refused by the server",
+       [](Test& test, const Meet& meet) {
+         test.openMainWindow(cWindowSizes[0]);
+         QWidget* graph = test.open(DT_LEARNING_GRAPH, test.mIds[TvsContentStore::eLearningGraphs].value(0));
+         ASSERT_NE(graph, nullptr);
+         rename(graph);
+         for (const QByteArray& method : {QByteArray("PUT"), QByteArray("PATCH"), QByteArray("POST")})
+           test.mServer.failNext(method, 409, QByteArray());
+         const QString before = test.noticeText();
+         test.saveEverything();
+         meet(test.noticeAfter(before), QStringLiteral("not saved"));
+       }},
+      {"an element the server does not hold",
+       [](Test& test, const Meet& meet) {
+         test.openMainWindow(cWindowSizes[0]);
+         const QString before = test.noticeText();
+         test.mWindow->getMainWidget()->contentEditionRequestedSlot(DT_LEARNING_GRAPH,
+                                                                    QStringLiteral("5a00000000000000000000ff"));
+         meet(test.noticeAfter(before), QStringLiteral("read failure"));
+       }},
+      {"a link not understood",
+       [](Test& test, const Meet& meet) {
+         test.mWindow.reset(new TvsQCWBMainWindow(test.mModel.get()));
+         ASSERT_EQ(test.mWindow->initialize(lookApplication(), QStringLiteral("XX"), QStringLiteral("../../x")), 0);
+         test.mWindow->resize(cWindowSizes[0]);
+         test.mWindow->show();
+         meet(test.noticeAfter(QString()), QStringLiteral("link not understood"));
+       }},
+      {"closing the window with a change unsaved",
+       [](Test& test, const Meet& meet) {
+         test.openMainWindow(cWindowSizes[0]);
+         QWidget* atom = test.open(DT_SMART_LEARNING_ATOM, test.mIds[TvsContentStore::eSmartLearningAtoms].value(0));
+         ASSERT_NE(atom, nullptr);
+         rename(atom);
+         // Escape cancels the closing.
+         walkWindow(
+             test.mUnused, QStringLiteral("window close question"), [&test]() { test.mWindow->close(); },
+             [&meet](QWidget* question) { meet(question, QStringLiteral("window close question")); });
+         EXPECT_TRUE(test.mWindow->isVisible());
+       }},
+      {"saving to a file",
+       [](Test& test, const Meet& meet) {
+         test.openMainWindow(cWindowSizes[0]);
+         QWidget* action = test.open(DT_LEARNING_ACTION, test.mIds[TvsContentStore::eLearningActions].value(0));
+         ASSERT_NE(action, nullptr);
+         auto* save = action->findChild<QPushButton*>(QStringLiteral("mSaveFileButton"));
+         ASSERT_NE(save, nullptr);
+         walkWindow(
+             test.mUnused, QStringLiteral("save file dialog"), [save]() { QTest::mouseClick(save, Qt::LeftButton); },
+             [&test, &meet](QWidget* dialog) {
+               // The name proposed and the folders shown are the file system's own.
+               for (QLineEdit* edit : dialog->findChildren<QLineEdit*>())
+                 test.mDataTexts << edit->text();
+               meet(dialog, QStringLiteral("save file dialog"));
+             });
+       }},
+      {"an editor's save refused by the server",
+       [](Test& test, const Meet& meet) {
+         test.openMainWindow(cWindowSizes[0]);
+         QWidget* graph = test.open(DT_LEARNING_GRAPH, test.mIds[TvsContentStore::eLearningGraphs].value(0));
+         ASSERT_NE(graph, nullptr);
+         rename(graph);
+         for (const QByteArray& method : {QByteArray("PUT"), QByteArray("PATCH"), QByteArray("POST")})
+           test.mServer.failNext(method, 409, QByteArray());
+         const QString before = test.noticeText();
+         QTest::mouseClick(graph->findChild<QPushButton*>(QStringLiteral("mSaveButton")), Qt::LeftButton);
+         meet(test.noticeAfter(before), QStringLiteral("editor save refused"));
+       }},
+      {"opening a file that holds no element",
+       [](Test& test, const Meet& meet) {
+         test.openMainWindow(cWindowSizes[0]);
+         QWidget* atom = test.open(DT_SMART_LEARNING_ATOM, test.mIds[TvsContentStore::eSmartLearningAtoms].value(0));
+         ASSERT_NE(atom, nullptr);
+         QTemporaryDir folder;
+         ASSERT_TRUE(folder.isValid());
+         const QString path = folder.filePath(QStringLiteral("notes.txt"));
+         QFile file(path);
+         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+         file.write("not an element");
+         file.close();
+         // The file's path shows as it is.
+         test.mDataTexts << path;
+         const QString before = test.noticeText();
+         walkWindow(
+             test.mUnused, QStringLiteral("open file dialog"),
+             [atom]() {
+               QTest::mouseClick(atom->findChild<QPushButton*>(QStringLiteral("mOpenFileButton")), Qt::LeftButton);
+             },
+             [&](QWidget* dialog) {
+               for (QLineEdit* edit : dialog->findChildren<QLineEdit*>())
+                 test.mDataTexts << edit->text();
+               meet(dialog, QStringLiteral("open file dialog"));
+               Testing::answerFileDialog(dialog, path);
+             });
+         meet(test.noticeAfter(before), QStringLiteral("file holds no element"));
+       }},
+      {"the dialogs' own buttons",
+       [](Test&, const Meet& meet) {
+         QMessageBox box(QMessageBox::Question, QStringLiteral("?"), QStringLiteral("?"),
+                         QMessageBox::Ok | QMessageBox::Cancel | QMessageBox::Yes | QMessageBox::No |
+                             QMessageBox::Save | QMessageBox::Discard | QMessageBox::Close);
+         box.show();
+         settle(20);
+         meet(&box, QStringLiteral("standard buttons"));
+       }},
+  };
+  return table;
+}
+
+TEST_P(TvsCWBWindowTextsTest, EveryWindowReadsInTheLanguageWholeAndWithNoEmptyButton)
+{
+  TvsQFrontendApplicationLanguageManager* languages = lookApplication()->getLanguageManager();
+  languages->setLanguage(QLocale::English);
+  const Met english = walkWindows();
+  ASSERT_FALSE(HasFailure());
+  if (GetParam().language == QLocale::English) {
+    EXPECT_TRUE(english.faults.isEmpty()) << english.faults.join(QLatin1Char('\n')).toStdString();
+    return;
+  }
+  // Met again from the start: the walk saved changes to the server.
+  TearDown();
+  SetUp();
+  ASSERT_TRUE(languages->setLanguage(GetParam().language));
+  const Met translated = walkWindows();
+  QSet<QString> data = mDataTexts;
+  for (const auto& element : TvsSampleScenario::getElements())
+    collectDataTexts(element.second, data);
+  QStringList englishLeft;
+  for (auto it = translated.texts.texts().cbegin(); it != translated.texts.texts().cend(); ++it) {
+    const QString source = english.texts.texts().value(it.key());
+    if (source.isEmpty() || it.value() != source || data.contains(source) ||
+        !source.contains(QRegularExpression(QStringLiteral("[A-Za-z]"))) || sameInLanguage(source, GetParam().language))
+      continue;
+    englishLeft << it.key() + QStringLiteral(": \"") + source + QLatin1Char('"');
+  }
+  EXPECT_TRUE(englishLeft.isEmpty()) << englishLeft.join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(translated.faults.isEmpty()) << translated.faults.join(QLatin1Char('\n')).toStdString();
+  // The offscreen platform cannot raise a window nor grab the keyboard for a popup; a desktop's
+  // can.
+  const QStringList reports =
+      Testing::takeReports().filter(QRegularExpression(QStringLiteral("^(?!This plugin does not support )")));
+  EXPECT_TRUE(reports.isEmpty()) << reports.join(QLatin1Char('\n')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, TvsCWBWindowTextsTest, ::testing::ValuesIn(cLanguages),
+                         [](const ::testing::TestParamInfo<Language>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -209,7 +209,9 @@ QStringList lookFaults(QWidget* root)
       if (!qobject_cast<QPushButton*>(widget) && !tool)
         continue;
       const bool arrow = tool && tool->arrowType() != Qt::NoArrow;
-      if (button->text().isEmpty() && button->icon().isNull() && !arrow)
+      // A button the pointer goes through is a mark drawn on the row (a tick), not one to press.
+      const bool mark = button->testAttribute(Qt::WA_TransparentForMouseEvents);
+      if (button->text().isEmpty() && button->icon().isNull() && !arrow && !mark)
         faults << pathOf(widget) + QStringLiteral(": neither icon nor text");
       if (!button->text().isEmpty() && qobject_cast<QPushButton*>(widget)) {
         const int icon = button->icon().isNull() ? 0 : button->iconSize().width() + 4;
@@ -1490,6 +1492,8 @@ protected:
   // A login dialog pointed at `address`, shown at the size it opens with.
   // Texts of the windows met that come from the data or the file system, shown as they are.
   QSet<QString> mDataTexts;
+  // The names the walks gave the elements.
+  QSet<QString> mShownNames;
   // What the walks of inner windows gather, where the meeting itself collects.
   TextCollector mUnused;
 
@@ -1526,13 +1530,14 @@ protected:
   }
   // Renames the element of the editor through its name field, as the author does: the editor
   // then holds a change to save.
-  static void rename(QWidget* editor)
+  void rename(QWidget* editor)
   {
     auto* name = editor->findChild<TvsQEditableLabelWidget*>(QStringLiteral("mNameWidget"));
     ASSERT_NE(name, nullptr);
     QTest::mouseClick(name->findChild<QPushButton*>(QStringLiteral("mEditButton")), Qt::LeftButton);
     auto* edit = name->findChild<QLineEdit*>(QStringLiteral("mLineEdit"));
     edit->setText(edit->text() + QStringLiteral(" 2"));
+    mShownNames << edit->text();
     QTest::mouseClick(name->findChild<QPushButton*>(QStringLiteral("mOkButton")), Qt::LeftButton);
     settle(20);
   }
@@ -1540,6 +1545,35 @@ protected:
   {
     QTest::mouseClick(mWindow->getMainWidget()->findChild<QPushButton*>(QStringLiteral("mSaveEverythingButton")),
                       Qt::LeftButton);
+  }
+
+  // The dialogs every editor opens: its metadata dialog with the dialog that adds a value,
+  // and the list of elements to open, once the server's rows fill it.
+  void meetEditorDialogs(QWidget* editor, const QString& where, const Meet& meet)
+  {
+    auto* metadata = editor->findChild<QPushButton*>(QStringLiteral("mMetadataButton"));
+    ASSERT_NE(metadata, nullptr);
+    walkWindow(
+        mUnused, where + QStringLiteral(" metadata"), [metadata]() { QTest::mouseClick(metadata, Qt::LeftButton); },
+        [&](QWidget* dialog) {
+          meet(dialog, where + QStringLiteral(" metadata"));
+          auto* add = dialog->findChild<QPushButton*>(QStringLiteral("mAddButton"));
+          ASSERT_NE(add, nullptr);
+          walkWindow(
+              mUnused, where + QStringLiteral(" metadata value"), [add]() { QTest::mouseClick(add, Qt::LeftButton); },
+              [&](QWidget* value) { meet(value, where + QStringLiteral(" metadata value")); }, dialog);
+        });
+    auto* open = editor->findChild<QPushButton*>(QStringLiteral("mOpenButton"));
+    ASSERT_NE(open, nullptr);
+    walkWindow(
+        mUnused, where + QStringLiteral(" open"), [open]() { QTest::mouseClick(open, Qt::LeftButton); },
+        [&](QWidget* dialog) {
+          auto* rows = dialog->findChild<QListWidget*>(QStringLiteral("mListWidget"));
+          ASSERT_NE(rows, nullptr);
+          EXPECT_TRUE(waitUntil([rows]() { return rows->count() > 0; }));
+          settle(20);
+          meet(dialog, where + QStringLiteral(" open"));
+        });
   }
 
   static const std::vector<AuthorWindow>& windows();
@@ -1553,10 +1587,6 @@ protected:
       met.texts.collect(window, where);
       for (const QString& fault : lookFaults(window) + Testing::cutLabels(window))
         met.faults << where + QStringLiteral(": ") + fault;
-      for (QAbstractButton* button : window->findChildren<QAbstractButton*>())
-        if (button->isVisible() && button->text().isEmpty() && button->icon().isNull() &&
-            !qobject_cast<QToolButton*>(button) && !qobject_cast<QCheckBox*>(button))
-          met.faults << where + QStringLiteral(": ") + pathOf(button) + QStringLiteral(": an empty button");
       // A dialog opens within the smallest screen the program is made for.
       if (window->isWindow() && !qobject_cast<TvsQCWBMainWindow*>(window) &&
           (window->width() > cWindowSizes[0].width() || window->height() > cWindowSizes[0].height()))
@@ -1678,7 +1708,7 @@ const std::vector<TvsCWBWindowTextsTest::AuthorWindow>& TvsCWBWindowTextsTest::w
          test.openMainWindow(cWindowSizes[0]);
          QWidget* graph = test.open(DT_LEARNING_GRAPH, test.mIds[TvsContentStore::eLearningGraphs].value(0));
          ASSERT_NE(graph, nullptr);
-         rename(graph);
+         test.rename(graph);
          const QString before = test.noticeText();
          test.saveEverything();
          meet(test.noticeAfter(before), QStringLiteral("saved"));
@@ -1688,7 +1718,7 @@ const std::vector<TvsCWBWindowTextsTest::AuthorWindow>& TvsCWBWindowTextsTest::w
          test.openMainWindow(cWindowSizes[0]);
          QWidget* graph = test.open(DT_LEARNING_GRAPH, test.mIds[TvsContentStore::eLearningGraphs].value(0));
          ASSERT_NE(graph, nullptr);
-         rename(graph);
+         test.rename(graph);
          for (const QByteArray& method : {QByteArray("PUT"), QByteArray("PATCH"), QByteArray("POST")})
            test.mServer.failNext(method, 409, QByteArray());
          const QString before = test.noticeText();
@@ -1716,7 +1746,7 @@ const std::vector<TvsCWBWindowTextsTest::AuthorWindow>& TvsCWBWindowTextsTest::w
          test.openMainWindow(cWindowSizes[0]);
          QWidget* atom = test.open(DT_SMART_LEARNING_ATOM, test.mIds[TvsContentStore::eSmartLearningAtoms].value(0));
          ASSERT_NE(atom, nullptr);
-         rename(atom);
+         test.rename(atom);
          // Escape cancels the closing.
          walkWindow(
              test.mUnused, QStringLiteral("window close question"), [&test]() { test.mWindow->close(); },
@@ -1744,7 +1774,7 @@ const std::vector<TvsCWBWindowTextsTest::AuthorWindow>& TvsCWBWindowTextsTest::w
          test.openMainWindow(cWindowSizes[0]);
          QWidget* graph = test.open(DT_LEARNING_GRAPH, test.mIds[TvsContentStore::eLearningGraphs].value(0));
          ASSERT_NE(graph, nullptr);
-         rename(graph);
+         test.rename(graph);
          for (const QByteArray& method : {QByteArray("PUT"), QByteArray("PATCH"), QByteArray("POST")})
            test.mServer.failNext(method, 409, QByteArray());
          const QString before = test.noticeText();
@@ -1779,6 +1809,89 @@ const std::vector<TvsCWBWindowTextsTest::AuthorWindow>& TvsCWBWindowTextsTest::w
              });
          meet(test.noticeAfter(before), QStringLiteral("file holds no element"));
        }},
+      {"new elements from the \"+\" tab",
+       [](Test& test, const Meet& meet) {
+         test.openMainWindow(cWindowSizes[0]);
+         auto* tabs = test.mWindow->getMainWidget()->findChild<QTabWidget*>(QStringLiteral("mTabWidget"));
+         // The workspace starts the first; the "+" tab shows beside an editor's.
+         QTest::mouseClick(test.mWindow->findChild<QPushButton*>(QStringLiteral("mOpenLGEditorButton")),
+                           Qt::LeftButton);
+         EXPECT_TRUE(waitUntil([tabs]() { return tabs->count() > 1; }));
+         QTest::qWait(300);
+         meet(test.mWindow.get(), QStringLiteral("new element from the workspace"));
+         // Each of the menu's choices, the first one first: each opens a tab of its own.
+         for (int choice = 0; choice < 3; ++choice) {
+           const int before = tabs->count();
+           NextWindow chosen([choice](QWidget* window) {
+             auto* menu = qobject_cast<QMenu*>(window);
+             ASSERT_NE(menu, nullptr);
+             ASSERT_GT(menu->actions().size(), choice);
+             QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier,
+                               menu->actionGeometry(menu->actions().at(choice)).center());
+           });
+           QTabBar* bar = tabs->tabBar();
+           QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(bar->count() - 1).center());
+           EXPECT_TRUE(waitUntil([&]() { return chosen.shown() && tabs->count() > before; }));
+           QTest::qWait(300);
+           meet(test.mWindow.get(), QStringLiteral("new element %1").arg(choice));
+         }
+       }},
+      {"the learning scenario editor's dialogs",
+       [](Test& test, const Meet& meet) {
+         test.openMainWindow(cWindowSizes[0]);
+         QWidget* graph = test.open(DT_LEARNING_GRAPH, test.mIds[TvsContentStore::eLearningGraphs].value(0));
+         ASSERT_NE(graph, nullptr);
+         meet(test.mWindow.get(), QStringLiteral("scenario"));
+         auto* view = graph->findChild<OvQGraphEditorView*>();
+         ASSERT_NE(view, nullptr);
+         OvQGraphNode* goal = nodeOfType(view, QStringLiteral("LEARNING_GOAL"));
+         OvQGraphEdge* link = pickableEdge(view);
+         ASSERT_TRUE(goal != nullptr && link != nullptr);
+         for (const auto& [where, item] : {std::pair<QString, QGraphicsItem*>{QStringLiteral("node dialog"), goal},
+                                           {QStringLiteral("edge dialog"), link}})
+           walkWindow(
+               test.mUnused, where, [view, item = item]() { doubleClick(view, pointOn(view, item)); },
+               [&meet, where = where](QWidget* dialog) { meet(dialog, QStringLiteral("scenario ") + where); });
+         test.meetEditorDialogs(graph, QStringLiteral("scenario"), meet);
+       }},
+      {"the learning objective editor's dialogs",
+       [](Test& test, const Meet& meet) {
+         test.openMainWindow(cWindowSizes[0]);
+         QWidget* atom = test.open(DT_SMART_LEARNING_ATOM, test.mIds[TvsContentStore::eSmartLearningAtoms].value(0));
+         ASSERT_NE(atom, nullptr);
+         meet(test.mWindow.get(), QStringLiteral("objective"));
+         test.meetEditorDialogs(atom, QStringLiteral("objective"), meet);
+       }},
+      {"the learning activity editor's dialogs",
+       [](Test& test, const Meet& meet) {
+         test.openMainWindow(cWindowSizes[0]);
+         QWidget* action = test.open(DT_LEARNING_ACTION, test.mIds[TvsContentStore::eLearningActions].value(0));
+         ASSERT_NE(action, nullptr);
+         meet(test.mWindow.get(), QStringLiteral("activity"));
+         auto* view = action->findChild<OvQGraphEditorView*>();
+         ASSERT_NE(view, nullptr);
+         OvQGraphNode* condition = nodeOfType(view, QStringLiteral("CONDITION"));
+         ASSERT_NE(condition, nullptr);
+         walkWindow(
+             test.mUnused, QStringLiteral("condition dialog"),
+             [view, condition]() { doubleClick(view, pointOn(view, condition)); },
+             [&meet](QWidget* dialog) { meet(dialog, QStringLiteral("condition dialog")); });
+         test.meetEditorDialogs(action, QStringLiteral("activity"), meet);
+       }},
+      {"closing a tab with a change unsaved",
+       [](Test& test, const Meet& meet) {
+         test.openMainWindow(cWindowSizes[0]);
+         QWidget* action = test.open(DT_LEARNING_ACTION, test.mIds[TvsContentStore::eLearningActions].value(0));
+         ASSERT_NE(action, nullptr);
+         test.rename(action);
+         auto* tabs = test.mWindow->getMainWidget()->findChild<QTabWidget*>(QStringLiteral("mTabWidget"));
+         QWidget* close = tabs->tabBar()->tabButton(tabs->indexOf(action), QTabBar::RightSide);
+         ASSERT_NE(close, nullptr);
+         walkWindow(
+             test.mUnused, QStringLiteral("tab close question"),
+             [close]() { QTest::mouseClick(close, Qt::LeftButton); },
+             [&meet](QWidget* question) { meet(question, QStringLiteral("tab close question")); });
+       }},
       {"the dialogs' own buttons",
        [](Test&, const Meet& meet) {
          QMessageBox box(QMessageBox::Question, QStringLiteral("?"), QStringLiteral("?"),
@@ -1807,9 +1920,17 @@ TEST_P(TvsCWBWindowTextsTest, EveryWindowReadsInTheLanguageWholeAndWithNoEmptyBu
   SetUp();
   ASSERT_TRUE(languages->setLanguage(GetParam().language));
   const Met translated = walkWindows();
+  // What the sample scenario and the server hold now, the walks' renames among them.
   QSet<QString> data = mDataTexts;
   for (const auto& element : TvsSampleScenario::getElements())
     collectDataTexts(element.second, data);
+  const TvsTestContentServer::Kind kinds[] = {
+      TvsTestContentServer::LearningGraphs, TvsTestContentServer::SmartLearningAtoms,
+      TvsTestContentServer::LearningActions, TvsTestContentServer::LearningMaterials};
+  for (int kind = 0; kind < TvsContentStore::eNbKinds; ++kind)
+    for (const QString& id : mIds[kind])
+      collectDataTexts(mServer.element(kinds[kind], id), data);
+  data.unite(mShownNames);
   QStringList englishLeft;
   for (auto it = translated.texts.texts().cbegin(); it != translated.texts.texts().cend(); ++it) {
     const QString source = english.texts.texts().value(it.key());

@@ -45,6 +45,7 @@
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QMessageBox>
+#include <QStyle>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QContextMenuEvent>
@@ -1587,6 +1588,21 @@ protected:
       met.texts.collect(window, where);
       for (const QString& fault : lookFaults(window) + Testing::cutLabels(window))
         met.faults << where + QStringLiteral(": ") + fault;
+      // A column's header shows its whole title.
+      for (QHeaderView* header : window->findChildren<QHeaderView*>()) {
+        if (!header->isVisible() || header->orientation() != Qt::Horizontal || header->model() == nullptr)
+          continue;
+        const int margins = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+        for (int i = 0; i < header->count(); ++i) {
+          const QString title = header->model()->headerData(i, Qt::Horizontal).toString();
+          const int needed = header->fontMetrics().horizontalAdvance(title) + margins;
+          if (!header->isSectionHidden(i) && header->sectionSize(i) < needed)
+            met.faults << QStringLiteral("%1: %2: header \"%3\" needs %4 px, has %5")
+                              .arg(where, pathOf(header), title)
+                              .arg(needed)
+                              .arg(header->sectionSize(i));
+        }
+      }
       // A dialog opens within the smallest screen the program is made for.
       if (window->isWindow() && !qobject_cast<TvsQCWBMainWindow*>(window) &&
           (window->width() > cWindowSizes[0].width() || window->height() > cWindowSizes[0].height()))

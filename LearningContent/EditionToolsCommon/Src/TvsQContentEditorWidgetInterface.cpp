@@ -418,6 +418,51 @@ constexpr int cFileDialogHeight = 520;
 // and dates of other languages (and longer dates) showed cut ("468...tes", "Ap...on"). The
 // details take the width their texts need and the names the rest; the dialog opens as wide as
 // the screen allows. A native dialog (a desktop's own) has neither and is left as it comes.
+// A message box sizes itself to its text: a spacer across its last row keeps its whole title
+// in sight.
+void keepTitleInSight(QMessageBox& pBox)
+{
+  if (auto* grid = qobject_cast<QGridLayout*>(pBox.layout()))
+    grid->addItem(new QSpacerItem(titleBarWidth(&pBox), 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(),
+                  0, 1, grid->columnCount());
+}
+
+// Whether the author agrees to write over the file `pFileName`, asked in Qt's own words under
+// the title of the dialog that chose it.
+bool agreesToReplace(QWidget* pParent, const QString& pTitle, const QString& pFileName)
+{
+  QMessageBox replace(QMessageBox::Warning, pTitle,
+                      QFileDialog::tr("%1 already exists.\nDo you want to replace it?").arg(pFileName),
+                      QMessageBox::Yes | QMessageBox::No, pParent);
+  replace.setDefaultButton(QMessageBox::No);
+  // The file's name as it is, never read as HTML.
+  replace.setTextFormat(Qt::PlainText);
+  keepTitleInSight(replace);
+  return replace.exec() == QMessageBox::Yes;
+}
+
+// A save dialog that asks before it writes over a file as Qt's does, in a box that shows its
+// whole title in every language (Qt's own box is as wide as its text only). Answered No, the
+// dialog stays open for another name.
+class ReplaceAskingFileDialog : public QFileDialog
+{
+public:
+  ReplaceAskingFileDialog(QWidget* pParent, const QString& pCaption, const QString& pFolder, const QString& pFilters)
+    : QFileDialog(pParent, pCaption, pFolder, pFilters)
+  {
+    setOption(QFileDialog::DontConfirmOverwrite);
+  }
+
+  void accept() override
+  {
+    const QFileInfo chosen(selectedFiles().value(0));
+    if (acceptMode() == QFileDialog::AcceptSave && chosen.exists() && !chosen.isDir() &&
+        !agreesToReplace(this, windowTitle(), chosen.fileName()))
+      return;
+    QFileDialog::accept();
+  }
+};
+
 void prepareFileDialog(QFileDialog& pDialog)
 {
   pDialog.setProxyModel(new FileListTexts(&pDialog));
@@ -464,7 +509,7 @@ QString TvsQContentEditorWidgetInterface::askSaveFilePath(const QString& pPropos
       cut = next;
     proposed.truncate(cut);
   }
-  QFileDialog dialog(this, tr("Save File"), startFolder(), pFilters);
+  ReplaceAskingFileDialog dialog(this, tr("Save File"), startFolder(), pFilters);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
   prepareFileDialog(dialog);
@@ -482,17 +527,8 @@ QString TvsQContentEditorWidgetInterface::askSaveFilePath(const QString& pPropos
   if (!named && !chosen.isEmpty() && !QFileInfo::exists(path)) {
     path += chosen;
     // The dialog asked about the name typed, not about this one.
-    if (QFileInfo::exists(path)) {
-      QMessageBox replace(
-          QMessageBox::Warning, dialog.windowTitle(),
-          QFileDialog::tr("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(path).fileName()),
-          QMessageBox::Yes | QMessageBox::No, this);
-      replace.setDefaultButton(QMessageBox::No);
-      // The file's name as it is, never read as HTML.
-      replace.setTextFormat(Qt::PlainText);
-      if (replace.exec() != QMessageBox::Yes)
-        return QString();
-    }
+    if (QFileInfo::exists(path) && !agreesToReplace(this, dialog.windowTitle(), QFileInfo(path).fileName()))
+      return QString();
   }
   noteFileFolder(path);
   return path;
@@ -632,11 +668,7 @@ int TvsQContentEditorWidgetInterface::askSave(const QString& pContentType, const
   box.setDefaultButton(QMessageBox::Save);
   // The name as the author wrote it, never read as HTML.
   box.setTextFormat(Qt::PlainText);
-  // The box sizes itself to its text: a spacer across its last row keeps its whole title in
-  // sight.
-  if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
-    grid->addItem(new QSpacerItem(titleBarWidth(&box), 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(),
-                  0, 1, grid->columnCount());
+  keepTitleInSight(box);
   box.exec();
   const QMessageBox::StandardButton answer = box.standardButton(box.clickedButton());
   return answer == QMessageBox::Save || answer == QMessageBox::Discard ? answer : QMessageBox::Cancel;

@@ -1797,6 +1797,40 @@ const std::vector<TvsCWBWindowTextsTest::AuthorWindow>& TvsCWBWindowTextsTest::w
          QTest::mouseClick(graph->findChild<QPushButton*>(QStringLiteral("mSaveButton")), Qt::LeftButton);
          meet(test.noticeAfter(before), QStringLiteral("editor save refused"));
        }},
+      {"saving over a file",
+       [](Test& test, const Meet& meet) {
+         test.openMainWindow(cWindowSizes[0]);
+         QWidget* action = test.open(DT_LEARNING_ACTION, test.mIds[TvsContentStore::eLearningActions].value(0));
+         ASSERT_NE(action, nullptr);
+         QTemporaryDir folder;
+         ASSERT_TRUE(folder.isValid());
+         const QString path = folder.filePath(QStringLiteral("activity.json"));
+         QFile file(path);
+         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+         file.write("{}");
+         file.close();
+         test.mDataTexts << path;
+         auto* save = action->findChild<QPushButton*>(QStringLiteral("mSaveFileButton"));
+         ASSERT_NE(save, nullptr);
+         walkWindow(
+             test.mUnused, QStringLiteral("save file dialog"), [save]() { QTest::mouseClick(save, Qt::LeftButton); },
+             [&](QWidget* dialog) {
+               // Escape answers No: the file keeps what it holds.
+               NextWindow replace(
+                   [&](QWidget* question) {
+                     meet(question, QStringLiteral("replace question"));
+                     escape(question);
+                   },
+                   dialog);
+               Testing::answerFileDialog(dialog, path);
+               EXPECT_TRUE(waitUntil([&replace]() { return replace.shown(); }));
+               // Still open, for another name.
+               settle(20);
+               EXPECT_TRUE(dialog->isVisible());
+             });
+         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+         EXPECT_EQ(file.readAll(), QByteArray("{}"));
+       }},
       {"opening a file that holds no element",
        [](Test& test, const Meet& meet) {
          test.openMainWindow(cWindowSizes[0]);

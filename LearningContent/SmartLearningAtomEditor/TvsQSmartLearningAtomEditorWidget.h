@@ -89,6 +89,7 @@ protected slots:
   void smartLearningAtomLearningActionAdded(const TvsQSmartLearningAtom* pSender, const QString& pLearningActionId);
   void smartLearningAtomLearningActionUpdated(const TvsQSmartLearningAtom* pSender, const QString& pLearningActionId);
   void smartLearningAtomLearningActionRemoved(const TvsQSmartLearningAtom* pSender, const QString& pLearningActionId);
+  void learningActionNameChanged(const TvsQDataElement* pSender, const QString& pName);
   void openRequestReceived(const TvsQSmartLearningAtom* pSLA, const RequestMetaData&);
   void smartLearningAtomNameModifiedSlot(const QString& pLabel);
   void smartLearningAtomDescriptionModifiedSlot(const QString& pText);
@@ -137,7 +138,8 @@ private:
   bool storesOtherNamesThanRows() const;
   // Gives the records of pAtom the names of the activities its rows show (a rename changes the
   // record's name only: its degree may have been set elsewhere).
-  void nameRecordsAsRows(TvsQSmartLearningAtom& pAtom) const;
+  // Records whose activity bears the name pKept gives it are left as they are.
+  void nameRecordsAsRows(TvsQSmartLearningAtom& pAtom, const QHash<QString, QString>& pKept = {}) const;
 
   Ui::TvsQSmartLearningAtomEditorWidget* mUi;
   QMenu* mContextMenu;
@@ -153,6 +155,10 @@ private:
   QHash<QString, QString> mNamesGivenHere;
   // Activity identifier to the name its row showed when made, for records that stored another.
   QHash<QString, QString> mNamesStoredOtherwiseWhenShown;
+  // Activity identifier to the name its server copy came with while the row was shown (another
+  // author renamed it), for records that store another: no change of this author's, it goes
+  // with the atom only when the atom goes anyway.
+  QHash<QString, QString> mNamesReadSinceShown;
   // The atom the last loadSLAFromFile made, while it may still be released: loading the next
   // file ends it unless it was sent to the server since (it then belongs to the model).
   QString mFileAtomId;

@@ -268,4 +268,97 @@ TEST_F(TvsCWBTwoWorkbenchesTest, SavingEverythingOnBothSidesKeepsTheFirstUntilTh
     EXPECT_FALSE(tab->hasUnsavedChanges()) << tab->metaObject()->className();
 }
 
+// What a scenario or an objective shows of the element it draws or lists.
+QString drawnName(QWidget* scenario, const QString& id)
+{
+  auto* view = scenario->findChild<OvApplication::OvQGraphEditorView*>(QStringLiteral("mGraphEditorWidget"));
+  for (OvApplication::OvQGraphNode* node : view->getGraph()->getAllNodes())
+    if (node->getData().toMap().value(QStringLiteral("Id")).toString() == id)
+      return node->getParams().shapeParams.text;
+  return QStringLiteral("<no node>");
+}
+
+QString rowName(QWidget* objective, const QString& id)
+{
+  for (auto* row : objective->findChildren<TvsQLearningActionItemWidget*>())
+    if (row->getLearningActionId() == id)
+      return Talvessa::Testing::shownText(row->findChild<TvsQEditableLabelWidget*>(QStringLiteral("mNameWidget"))
+                                              ->findChild<QLabel*>(QStringLiteral("mLabel")));
+  return QStringLiteral("<no row>");
+}
+
+std::string text(const QJsonObject& object)
+{
+  return QJsonDocument(object).toJson(QJsonDocument::Compact).toStdString();
+}
+
+// The other author renames, in its own tab, the objective this author's untouched scenario
+// draws, or the activity this author's untouched objective lists; that author's scenario (or
+// objective) open or not, which then saves the new name too. Read again here (the browser of
+// the tab refreshed), this author's tab shows the new name but holds no change of this author's:
+// nothing to ask on closing, and Save Everything sends nothing over what the server holds, nor
+// is refused for a change this author never made.
+TEST_F(TvsCWBTwoWorkbenchesTest, AnElementRenamedElsewhereIsNoChangeOfTheTabThatShowsIt)
+{
+  struct Case
+  {
+    bool activity;
+    bool otherHasTheHolderOpen;
+    const char* name;
+  };
+  const Case cases[] = {{false, false, "Halves, named on their own"},
+                        {false, true, "Halves, named with the scenario"},
+                        {true, false, "Strips, named on their own"},
+                        {true, true, "Strips, named with the objective"}};
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    mFirst.stop();
+    mSecond.stop();
+    mFirst.start(*mServer);
+    mSecond.start(*mServer);
+    const QString renamed = QString::fromUtf8(row.name);
+    const DataType holderKind = row.activity ? DT_SMART_LEARNING_ATOM : DT_LEARNING_GRAPH;
+    const char* holderClass =
+        row.activity ? "Talvessa::TvsQSmartLearningAtomEditorWidget" : "Talvessa::TvsQLearningGraphEditorWidget";
+    const QString holderId = row.activity ? cObjectiveId : cScenarioId;
+    const DataType renamedKind = row.activity ? DT_LEARNING_ACTION : DT_SMART_LEARNING_ATOM;
+    const char* renamedClass =
+        row.activity ? "Talvessa::TvsQLearningActionEditorWidget" : "Talvessa::TvsQSmartLearningAtomEditorWidget";
+    const QString renamedId = row.activity ? activityId() : cObjectiveId;
+
+    auto* holder = mFirst.open(holderKind, holderId, holderClass);
+    auto* own = mFirst.open(renamedKind, renamedId, renamedClass);
+    ASSERT_NE(holder, nullptr);
+    ASSERT_NE(own, nullptr);
+    if (row.otherHasTheHolderOpen)
+      ASSERT_NE(mSecond.open(holderKind, holderId, holderClass), nullptr);
+    auto* other = mSecond.open(renamedKind, renamedId, renamedClass);
+    ASSERT_NE(other, nullptr);
+    type(label(other, "mNameWidget"), renamed);
+    const QString saved = mSecond.saveEverything();
+    ASSERT_TRUE(saved.contains(QStringLiteral("saved on server")) && !saved.contains(QStringLiteral("not saved")))
+        << saved.toStdString();
+    const QJsonObject heldHolder = row.activity ? mHeld->objective() : mHeld->scenario();
+
+    auto* browser = holder->findChild<TvsQDataElementListWidget*>(
+        row.activity ? QStringLiteral("mLearningActionBrowser") : QStringLiteral("mSmartLearningAtomBrowser"));
+    ASSERT_NE(browser, nullptr);
+    QTest::mouseClick(browser->findChild<QPushButton*>(QStringLiteral("mRefreshButton")), Qt::LeftButton);
+    auto* ownName = label(own, "mNameWidget")->findChild<QLabel*>(QStringLiteral("mLabel"));
+    ASSERT_TRUE(waitUntil([&] { return ownName->text() == renamed; })) << ownName->text().toStdString();
+    ASSERT_TRUE(waitUntil([&] {
+      return !mFirst.model->isReadInFlight<TvsQSmartLearningAtom>(cObjectiveId) &&
+             !mFirst.model->isReadInFlight<TvsQLearningAction>(activityId());
+    }));
+    QApplication::processEvents();
+
+    EXPECT_EQ((row.activity ? rowName(holder, renamedId) : drawnName(holder, renamedId)).toStdString(),
+              renamed.toStdString());
+    EXPECT_FALSE(own->hasUnsavedChanges());
+    EXPECT_FALSE(holder->hasUnsavedChanges());
+    EXPECT_EQ(mFirst.saveEverything().toStdString(), "Save Everything: nothing to save.");
+    EXPECT_EQ(text(row.activity ? mHeld->objective() : mHeld->scenario()), text(heldHolder));
+  }
+}
+
 } // namespace TvsCWBTwoWorkbenches

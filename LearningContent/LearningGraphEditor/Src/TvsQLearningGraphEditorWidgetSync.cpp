@@ -959,12 +959,39 @@ void TvsQLearningGraphEditorWidget::smartLearningAtomNameChanged(const TvsQDataE
     return;
   const QString id = atom->getIdentifier();
   for (OvQGraphNode* node : nodesCarrying(id)) {
-    const QVariantMap data = node->getData().toMap();
-    if (data.value(GraphItemData::id()).toString() == id &&
-        data.value(GraphItemData::type()).toString() == GraphItemData::smartLearningAtomType()) {
-      mLearningGraph->setSmartLearningAtomNode(atom->getName(), id);
+    QVariantMap data = node->getData().toMap();
+    if (data.value(GraphItemData::id()).toString() != id ||
+        data.value(GraphItemData::type()).toString() != GraphItemData::smartLearningAtomType())
+      continue;
+    // The atom now holds the name the server holds: read again after another author renamed
+    // it, or given back by a discard in its own tab. That is no change of this graph's: its
+    // vertex keeps (or gets back) the name the server's graph gives it, and the node shows
+    // the atom's name, as it does for a graph opened after the rename. Written into the
+    // vertex, it left an untouched graph unsaved, and its save replaced the server's graph
+    // (or was refused over another author's save of it) for a change nobody made here.
+    auto* atoms = mDataModel != nullptr ? mDataModel->getStore<TvsQSmartLearningAtom>() : nullptr;
+    auto* graphs = mDataModel != nullptr ? mDataModel->getStore<TvsQLearningGraph>() : nullptr;
+    const TvsQLearningGraph* storedGraph =
+        graphs != nullptr ? graphs->getBaseElement(mLearningGraph->getIdentifier()) : nullptr;
+    TvsQLearningGraph::Node stored;
+    if (atoms != nullptr && atoms->findLocalCopy(id) == atom && atoms->hasBaseElement(id) &&
+        !mDataModel->hasLocalChanges<TvsQSmartLearningAtom>(id) && storedGraph != nullptr &&
+        storedGraph->getNode(id, stored)) {
+      TvsQLearningGraph::Node drawn;
+      if (mLearningGraph->getNode(id, drawn) && drawn.label != stored.label)
+        mLearningGraph->setSmartLearningAtomNode(stored.label, id);
+      if (node->getParams().shapeParams.text != shownName(atom->getName())) {
+        data.insert(GraphItemData::name(), atom->getName());
+        node->setData(data);
+        const QRectF before = node->boxSceneRect();
+        node->getParams().shapeParams.text = shownName(atom->getName());
+        node->refresh();
+        keepClearOfOthersAfterGrowth(node, before);
+      }
       return;
     }
+    mLearningGraph->setSmartLearningAtomNode(atom->getName(), id);
+    return;
   }
 }
 

@@ -357,6 +357,7 @@ void TvsQSmartLearningAtomEditorWidget::clear()
   mRenamedHere.clear();
   mNamesGivenHere.clear();
   mNamesStoredOtherwiseWhenShown.clear();
+  mNamesReadSinceShown.clear();
 }
 
 void TvsQSmartLearningAtomEditorWidget::edit(TvsQSmartLearningAtom* atom)
@@ -526,6 +527,8 @@ void TvsQSmartLearningAtomEditorWidget::smartLearningAtomLearningActionAdded(con
   row->installEventFilter(this);
   mRemovedLearningActionIds.removeOne(pLearningActionId);
   nameAtomIn(mDataModel->getStore<TvsQLearningAction>(), action, shownAtomId());
+  connect(action, &TvsQDataElement::nameChanged, this, &TvsQSmartLearningAtomEditorWidget::learningActionNameChanged,
+          Qt::UniqueConnection);
   if (auto* name = row->findChild<TvsQEditableLabelWidget*>(QStringLiteral("mNameWidget"))) {
     // An emptied name reads as in the tab and the browser, not as a blank beside the pencil.
     name->setEmptyText(shownName(QString()));
@@ -911,7 +914,11 @@ void TvsQSmartLearningAtomEditorWidget::save()
       // an atom the server never got shows rows whose references went).
       nameAtomIn(actions, action, mSmartLearningAtom->getIdentifier());
   }
-  nameRecordsAsRows(*mSmartLearningAtom);
+  // Names the server's activities came with while shown are no change of the author's: they go
+  // with the atom when it goes anyway. Alone they sent the atom with a change nobody made here
+  // over what the server holds, or had it refused over another author's save of it since.
+  const bool goesAnyway = hasAuthorChanges(mSmartLearningAtom) || storesOtherNamesThanRows();
+  nameRecordsAsRows(*mSmartLearningAtom, goesAnyway ? QHash<QString, QString>() : mNamesReadSinceShown);
 
   mDataModel->commit<TvsQSmartLearningAtom>(mSmartLearningAtom->getIdentifier(), false);
   // The atom's commit sends its activities with it; when it had nothing to send, an activity
@@ -921,12 +928,36 @@ void TvsQSmartLearningAtomEditorWidget::save()
       mDataModel->commit<TvsQLearningAction>(id, false);
 }
 
-void TvsQSmartLearningAtomEditorWidget::nameRecordsAsRows(TvsQSmartLearningAtom& pAtom) const
+void TvsQSmartLearningAtomEditorWidget::learningActionNameChanged(const TvsQDataElement* pSender, const QString&)
+{
+  const auto* action = qobject_cast<const TvsQLearningAction*>(pSender);
+  if (action == nullptr || mSmartLearningAtom == nullptr || mDataModel == nullptr)
+    return;
+  // The activity now holds the name the server holds, without a change of this program's: its
+  // server copy came renamed by another author (a list refreshed), or a discard gave its stored
+  // name back. That is no change made here: the row shows it, and it goes with the atom when
+  // the atom goes anyway.
+  const QString id = action->getIdentifier();
+  const ActionStore* actions = mDataModel->getStore<TvsQLearningAction>();
+  const TvsQLearningAction* stored = actions->getBaseElement(id);
+  if (stored == nullptr || actions->findLocalCopy(id) != action || stored->getName() != action->getName() ||
+      mDataModel->hasLocalChanges<TvsQLearningAction>(id))
+    return;
+  for (const TvsQSmartLearningAtom::LearningAction& record : mSmartLearningAtom->getLearningActions())
+    if (record.identifier == id && record.name != action->getName())
+      mNamesReadSinceShown.insert(id, action->getName());
+}
+
+void TvsQSmartLearningAtomEditorWidget::nameRecordsAsRows(TvsQSmartLearningAtom& pAtom,
+                                                          const QHash<QString, QString>& pKept) const
 {
   for (int i = 0; i < mUi->mLearningActionsList->count(); ++i) {
     TvsQLearningActionItemWidget* row = rowAt(i);
     const TvsQLearningAction* action = row ? row->getLearningAction() : nullptr;
     if (!action)
+      continue;
+    const auto kept = pKept.constFind(action->getIdentifier());
+    if (kept != pKept.cend() && kept.value() == action->getName())
       continue;
     for (const TvsQSmartLearningAtom::LearningAction& record : pAtom.getLearningActions())
       if (record.identifier == action->getIdentifier() && record.name != action->getName())
@@ -1038,6 +1069,9 @@ bool TvsQSmartLearningAtomEditorWidget::storesOtherNamesThanRows() const
       continue;
     const auto shown = mNamesStoredOtherwiseWhenShown.constFind(action->getIdentifier());
     if (shown != mNamesStoredOtherwiseWhenShown.cend() && shown.value() == action->getName())
+      continue;
+    const auto read = mNamesReadSinceShown.constFind(action->getIdentifier());
+    if (read != mNamesReadSinceShown.cend() && read.value() == action->getName())
       continue;
     for (const TvsQSmartLearningAtom::LearningAction& record : mSmartLearningAtom->getLearningActions())
       if (record.identifier == action->getIdentifier() && record.name != action->getName())

@@ -110,6 +110,7 @@ private slots:
   void unsignedValueChangedSlot(double pValue);
 
 private:
+  void watchTyping(QAbstractSpinBox* spinBox) const;
   void commit(QObject* sender);
 };
 

@@ -102,6 +102,15 @@ double shownValue(const QDoubleSpinBox& spinBox, double value)
   return QString::number(bounded, 'f', spinBox.decimals()).toDouble();
 }
 
+// Whether the user typed into a row whose objects disagree a number that the spin box shows
+// already: the number shown there (0) is none of the objects' values, so what was typed is the
+// user's choice for all of them, though the spin box announces no change.
+bool isTypedOverDisagreement(QAbstractSpinBox* spinBox, const OvFieldItem* item)
+{
+  const QLineEdit* line = spinBox->findChild<QLineEdit*>();
+  return line != nullptr && line->isModified() && spinBox->hasAcceptableInput() && item->isValueUndefined();
+}
+
 QWidget* wrapWithSlider(QWidget* parent, QWidget* spinBox, QSlider* slider)
 {
   QWidget* container = new QWidget(parent);
@@ -359,6 +368,7 @@ QWidget* OvQIntEditor::createEditor(QWidget* parent, OvFieldItem* item) const
     // A signed 32-bit spin box would clamp values above 2147483647: whole numbers in a double
     // spin box hold the unsigned range exactly.
     OvQDoubleSpinBox* spinBox = new OvQDoubleSpinBox(parent);
+    watchTyping(spinBox);
     spinBox->setDecimals(0);
     spinBox->setSingleStep(std::trunc(step));
     spinBox->setRange(std::max(0.0, std::trunc(minimum)), std::min(cUnsignedMaximum, std::trunc(maximum)));
@@ -381,6 +391,7 @@ QWidget* OvQIntEditor::createEditor(QWidget* parent, OvFieldItem* item) const
   const int lowest = boundToValueType(valueType, truncateToInt(minimum));
   const int highest = boundToValueType(valueType, truncateToInt(maximum));
   QSpinBox* spinBox = new QSpinBox(parent);
+  watchTyping(spinBox);
   spinBox->setSingleStep(truncateToInt(step));
   spinBox->setRange(lowest, highest);
   spinBox->setAutoFillBackground(true);
@@ -423,7 +434,8 @@ void OvQIntEditor::setModelData(QWidget* editor, OvFieldItem* item) const
     // nor the first object's value over the others of a row whose objects disagree.
     bool known = false;
     const int64_t shown = current.toInt(&known);
-    if (known && value == std::min(std::max(double(shown), wide->minimum()), wide->maximum()))
+    if (known && value == std::min(std::max(double(shown), wide->minimum()), wide->maximum()) &&
+        !isTypedOverDisagreement(wide, item))
       return;
     if (current.isOfType<uint64_t>())
       item->setValue(OvField(uint64_t(value)));
@@ -441,7 +453,8 @@ void OvQIntEditor::setModelData(QWidget* editor, OvFieldItem* item) const
   // nor the first object's value over the others of a row whose objects disagree.
   bool known = false;
   const int64_t shown = current.toInt(&known);
-  if (known && int64_t(value) == std::min(std::max(shown, int64_t(spinBox->minimum())), int64_t(spinBox->maximum())))
+  if (known && int64_t(value) == std::min(std::max(shown, int64_t(spinBox->minimum())), int64_t(spinBox->maximum())) &&
+      !isTypedOverDisagreement(spinBox, item))
     return;
   if (current.isOfType<unsigned int>())
     item->setValue(OvField(static_cast<unsigned int>(value)));
@@ -451,6 +464,24 @@ void OvQIntEditor::setModelData(QWidget* editor, OvFieldItem* item) const
     item->setValue(OvField(static_cast<short>(static_cast<int16_t>(static_cast<uint16_t>(value & 0xFFFF)))));
   else
     item->setValue(OvField(value));
+}
+
+// Typing the number the spin box shows sends no change: the text typed is watched too, so that
+// such a number typed over disagreeing objects is written at once as well.
+void OvQIntEditor::watchTyping(QAbstractSpinBox* spinBox) const
+{
+  QLineEdit* line = spinBox->findChild<QLineEdit*>();
+  if (line == nullptr)
+    return;
+  // Connected after the spin box's own handling of the text, which announces a changed value.
+  connect(line, &QLineEdit::textChanged, this, [self = const_cast<OvQIntEditor*>(this), spinBox]() {
+    if (isLoadingEditor())
+      return;
+    QWidget* editingWidget = getEditingWidget(spinBox);
+    OvFieldItem* item = getFieldItem(editingWidget);
+    if (item != nullptr && isTypedOverDisagreement(spinBox, item))
+      self->setModelData(editingWidget, item);
+  });
 }
 
 void OvQIntEditor::commit(QObject* sender)
@@ -483,6 +514,18 @@ QWidget* OvQDoubleEditor::createEditor(QWidget* parent, OvFieldItem* item) const
 {
   OvQDoubleSpinBox* spinBox = new OvQDoubleSpinBox(parent);
   QWidget* result = spinBox;
+  // Typing the number the spin box shows sends no change: the text typed is watched too, so
+  // that such a number typed over disagreeing objects is written at once as well. Connected
+  // after the spin box's own handling of the text, which announces a changed value.
+  if (QLineEdit* line = spinBox->findChild<QLineEdit*>())
+    connect(line, &QLineEdit::textChanged, this, [self = const_cast<OvQDoubleEditor*>(this), spinBox]() {
+      if (isLoadingEditor())
+        return;
+      QWidget* editingWidget = getEditingWidget(spinBox);
+      OvFieldItem* item = getFieldItem(editingWidget);
+      if (item != nullptr && isTypedOverDisagreement(spinBox, item))
+        self->setModelData(editingWidget, item);
+    });
   const OvFoundation::OvAttributeInterface* attribute = item != nullptr ? item->getAttribute() : nullptr;
   if (attribute != nullptr) {
     const double step = readNumber(attribute, "step", 1.0);
@@ -531,7 +574,9 @@ void OvQDoubleEditor::setModelData(QWidget* editor, OvFieldItem* item) const
   // value with more digits than the spin box shows keeps them.
   const double current = item->getValue().toDouble();
   const double shown = shownValue(*spinBox, current);
-  if (spinBox->value() == current || spinBox->value() == shown || (std::isnan(spinBox->value()) && std::isnan(shown)))
+  if ((spinBox->value() == current || spinBox->value() == shown ||
+       (std::isnan(spinBox->value()) && std::isnan(shown))) &&
+      !isTypedOverDisagreement(spinBox, item))
     return;
   if (item->getValue().isOfType<float>())
     item->setValue(OvField(float(spinBox->value())));

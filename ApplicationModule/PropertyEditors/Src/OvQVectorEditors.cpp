@@ -71,6 +71,22 @@ QSize fitText(const QDoubleSpinBox* spinBox)
   return spinBox->style()->sizeFromContents(QStyle::CT_SpinBox, &option, contents, spinBox);
 }
 
+// Typing into a greyed component the number it shows (the 0 of disagreeing values) sends no
+// change, yet it is the user's choice for every value: `typed` is then called, as a change is.
+template <class Typed> void watchTypingOverGrey(OvQDoubleSpinBox* spinBox, const Typed& typed)
+{
+  QLineEdit* line = spinBox->findChild<QLineEdit*>();
+  if (line == nullptr)
+    return;
+  // Connected after the spin box's own handling of the text, which announces a changed value
+  // (and so clears the grey).
+  QObject::connect(line, &QLineEdit::textChanged, spinBox, [spinBox, line, typed]() {
+    if (spinBox->styleSheet() == QLatin1String(cDisagreeingStyle) && line->isModified() &&
+        spinBox->hasAcceptableInput())
+      typed();
+  });
+}
+
 QSize fitTexts(std::initializer_list<const QDoubleSpinBox*> spinBoxes, const QHBoxLayout* layout)
 {
   QSize size(layout->spacing() * int(spinBoxes.size() - 1), 0);
@@ -166,8 +182,15 @@ OvQVec3dWidget::OvQVec3dWidget(QWidget* parent)
   mSecondSpinBox = createComponent(this, mLayout);
   mThirdSpinBox = createComponent(this, mLayout);
   setLayout(mLayout);
-  for (OvQDoubleSpinBox* spinBox : {mFirstSpinBox, mSecondSpinBox, mThirdSpinBox})
+  OvUInt index = 0;
+  for (OvQDoubleSpinBox* spinBox : {mFirstSpinBox, mSecondSpinBox, mThirdSpinBox}) {
     connect(spinBox, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this, &OvQVec3dWidget::editorValueChanged);
+    watchTypingOverGrey(spinBox, [this, spinBox, index]() {
+      spinBox->setStyleSheet(QString());
+      emit valueChanged(index);
+    });
+    ++index;
+  }
   setFocusProxy(mFirstSpinBox);
 }
 
@@ -263,8 +286,15 @@ OvQVec2dWidget::OvQVec2dWidget(QWidget* parent)
   mFirstSpinBox = createComponent(this, mLayout);
   mSecondSpinBox = createComponent(this, mLayout);
   setLayout(mLayout);
-  for (OvQDoubleSpinBox* spinBox : {mFirstSpinBox, mSecondSpinBox})
+  OvUInt index = 0;
+  for (OvQDoubleSpinBox* spinBox : {mFirstSpinBox, mSecondSpinBox}) {
     connect(spinBox, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this, &OvQVec2dWidget::editorValueChanged);
+    watchTypingOverGrey(spinBox, [this, spinBox, index]() {
+      spinBox->setStyleSheet(QString());
+      emit valueChanged(index);
+    });
+    ++index;
+  }
   setFocusProxy(mFirstSpinBox);
 }
 

@@ -10,6 +10,7 @@
 
 #include "AnimationPackage/OvActivationState.h"
 #include "MathPackage/OvQuat.h"
+#include "MathPackage/OvVec2.h"
 #include "MathPackage/OvVec3.h"
 #include "ObjectPackage/OvComponent.h"
 #include "ObjectPackage/OvDynamicObject.h"
@@ -46,6 +47,7 @@ using OvFoundation::OvDynamicObject;
 using OvFoundation::OvField;
 using OvFoundation::OvQuat;
 using OvFoundation::OvTime;
+using OvFoundation::OvVec2;
 using OvFoundation::OvVec3;
 using Testing::OvAttributeModelTest;
 using Testing::OvModificationCounter;
@@ -929,6 +931,108 @@ TEST_F(OvRoundTripTest, ARowWithAReadOnlyObjectRefusesEdits)
         for (OvDynamicObject* object : objects)
           object->destroy();
       }
+}
+
+// The widget of an open editor that keys go to: the editor itself when it takes keys, else its
+// spin box of that index (a component or an angle), else its line.
+QWidget* keyTarget(QWidget* editor, int index = 0)
+{
+  if (qobject_cast<QAbstractSpinBox*>(editor) != nullptr || qobject_cast<QLineEdit*>(editor) != nullptr ||
+      qobject_cast<QComboBox*>(editor) != nullptr || qobject_cast<QCheckBox*>(editor) != nullptr)
+    return editor;
+  const QList<QAbstractSpinBox*> boxes = editor->findChildren<QAbstractSpinBox*>();
+  if (index < boxes.size())
+    return boxes[index];
+  if (QLineEdit* line = editor->findChild<QLineEdit*>())
+    return line;
+  return editor;
+}
+
+// Objects edited together that disagree show 0 for the number (or the component, or the angle)
+// they disagree on. Typing 0 there is a choice as any other number is: every object gets it at
+// once, one write each, and keeps it whether the editor is then left with Return, Escape or Tab.
+TEST_F(OvRoundTripTest, TheZeroShownForDisagreeingObjectsIsWrittenWhenTyped)
+{
+  const double degree = 0.017453292519943295;
+  const OvQQuatdEditor rotations;
+  const OvField turned =
+      rotations.toField(OvVec3<double>(10.0 * degree, 20.0 * degree, 30.0 * degree), typeid(OvQuat<double>));
+  const OvField turnedOtherwise =
+      rotations.toField(OvVec3<double>(10.0 * degree, 20.0 * degree, 50.0 * degree), typeid(OvQuat<double>));
+  struct Case
+  {
+    const char* name;
+    OvField first;
+    OvField second;
+    const char* metaData;
+    int index;
+    const char* typed;
+    OvField expectedFirst;
+    OvField expectedSecond;
+  };
+  const Case cases[] = {
+      {"ints", OvField(1), OvField(2), "", 0, "0", OvField(0), OvField(0)},
+      {"shorts", OvField(static_cast<short>(1)), OvField(static_cast<short>(2)), "", 0, "0",
+       OvField(static_cast<short>(0)), OvField(static_cast<short>(0))},
+      {"unsigned ints", OvField(1u), OvField(2u), "", 0, "0", OvField(0u), OvField(0u)},
+      {"ints beside a slider", OvField(1), OvField(2), "range_min=-5;range_max=5;", 0, "0", OvField(0), OvField(0)},
+      {"doubles", OvField(1.5), OvField(2.5), "", 0, "0", OvField(0.0), OvField(0.0)},
+      {"doubles, typed with decimals", OvField(1.5), OvField(2.5), "", 0, "0.00", OvField(0.0), OvField(0.0)},
+      {"floats", OvField(1.5f), OvField(2.5f), "", 0, "0", OvField(0.0f), OvField(0.0f)},
+      {"doubles beside a slider", OvField(1.5), OvField(2.5), "range_min=-5;range_max=5;", 0, "0", OvField(0.0),
+       OvField(0.0)},
+      {"a component of vectors", OvField(OvVec3<double>(1.0, 2.0, 3.0)), OvField(OvVec3<double>(1.0, 5.0, 3.0)), "", 1,
+       "0", OvField(OvVec3<double>(1.0, 0.0, 3.0)), OvField(OvVec3<double>(1.0, 0.0, 3.0))},
+      {"a component of float vectors", OvField(OvVec3<float>(1.0f, 2.0f, 3.0f)),
+       OvField(OvVec3<float>(1.0f, 5.0f, 3.0f)), "", 1, "0", OvField(OvVec3<float>(1.0f, 0.0f, 3.0f)),
+       OvField(OvVec3<float>(1.0f, 0.0f, 3.0f))},
+      {"a component of vectors of two", OvField(OvVec2<double>(1.0, 2.0)), OvField(OvVec2<double>(1.0, 5.0)), "", 1,
+       "0", OvField(OvVec2<double>(1.0, 0.0)), OvField(OvVec2<double>(1.0, 0.0))},
+      {"the roll of rotations", turned, turnedOtherwise, "", 2, "0",
+       rotations.toField(OvVec3<double>(10.0 * degree, 20.0 * degree, 0.0), typeid(OvQuat<double>)),
+       rotations.toField(OvVec3<double>(10.0 * degree, 20.0 * degree, 0.0), typeid(OvQuat<double>))},
+  };
+  const std::pair<const char*, Qt::Key> leavings[] = {
+      {"Return", Qt::Key_Return}, {"Escape", Qt::Key_Escape}, {"Tab", Qt::Key_Tab}};
+  for (const Case& c : cases)
+    for (const auto& [leavingName, leaving] : leavings) {
+      SCOPED_TRACE(std::string(c.name) + ", " + leavingName);
+      OvDynamicObject* first = OvDynamicObject::create();
+      OvDynamicObject* second = OvDynamicObject::create();
+      ASSERT_TRUE(first->addAttribute(true, "Value", c.first, false, false));
+      ASSERT_TRUE(second->addAttribute(true, "Value", c.second, false, false));
+      for (OvDynamicObject* object : {first, second})
+        object->editAttribute("Value")->setMetaData(c.metaData);
+      mEditor->editObjects({first, second});
+      mEditor->show();
+      mEditor->expandAll();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(mEditor.get()));
+      QWidget* editor = openEditor(rowOf("Value"));
+      ASSERT_NE(editor, nullptr);
+      QWidget* spinBox = keyTarget(editor, c.index);
+      ASSERT_NE(qobject_cast<QAbstractSpinBox*>(spinBox), nullptr);
+      const QString shown = qobject_cast<QAbstractSpinBox*>(spinBox)->text();
+      OvModificationCounter firstWrites(*first);
+      OvModificationCounter secondWrites(*second);
+      QTest::keyClick(spinBox, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClicks(spinBox, QString::fromUtf8(c.typed));
+      EXPECT_EQ(qobject_cast<QAbstractSpinBox*>(spinBox)->text().toDouble(), shown.toDouble());
+      EXPECT_TRUE(spinBox->styleSheet().isEmpty());
+      QTest::keyClick(spinBox, leaving);
+      QApplication::processEvents();
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      const auto near = [](const OvField& value) {
+        return value.isOfType<OvQuat<double>>() ? value.toString(nullptr, 9) : exactly(value);
+      };
+      EXPECT_EQ(near(first->getAttributeValue("Value")), near(c.expectedFirst));
+      EXPECT_EQ(near(second->getAttributeValue("Value")), near(c.expectedSecond));
+      EXPECT_EQ(firstWrites.mCount, 1);
+      EXPECT_EQ(secondWrites.mCount, 1);
+      mEditor->editObject(nullptr);
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      first->destroy();
+      second->destroy();
+    }
 }
 
 } // namespace OvFieldEditorRoundTrip

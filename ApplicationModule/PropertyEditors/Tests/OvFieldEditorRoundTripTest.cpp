@@ -14,6 +14,7 @@
 #include "MathPackage/OvVec3.h"
 #include "ObjectPackage/OvComponent.h"
 #include "ObjectPackage/OvDynamicObject.h"
+#include "ObjectPackage/OvURL.h"
 #include "SystemPackage/OvDate.h"
 #include "SystemPackage/OvTime.h"
 
@@ -28,10 +29,13 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
+#include <QPointer>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimeEdit>
 #include <QTimer>
 #include <QTreeView>
+#include <QWheelEvent>
 
 #include <cmath>
 #include <functional>
@@ -47,6 +51,7 @@ using OvFoundation::OvDynamicObject;
 using OvFoundation::OvField;
 using OvFoundation::OvQuat;
 using OvFoundation::OvTime;
+using OvFoundation::OvURL;
 using OvFoundation::OvVec2;
 using OvFoundation::OvVec3;
 using Testing::OvAttributeModelTest;
@@ -946,6 +951,288 @@ QWidget* keyTarget(QWidget* editor, int index = 0)
   if (QLineEdit* line = editor->findChild<QLineEdit*>())
     return line;
   return editor;
+}
+
+// A value of every kind of editor, with another of its kind that differs from it (in the
+// second component of vectors).
+struct OvEditedKind
+{
+  const char* name;
+  OvField first;
+  OvField second;
+  const char* metaData;
+};
+
+std::vector<OvEditedKind> editedKinds()
+{
+  return {
+      {"a double", OvField(1.5), OvField(2.5), ""},
+      {"a float", OvField(1.5f), OvField(2.5f), ""},
+      {"a double beside a slider", OvField(1.5), OvField(2.5), "range_min=0;range_max=10;"},
+      {"an int beside a slider", OvField(3), OvField(4), "range_min=0;range_max=10;"},
+      {"an unsigned short", OvField(static_cast<unsigned short>(3)), OvField(static_cast<unsigned short>(4)), ""},
+      {"an unsigned int", OvField(3u), OvField(4u), ""},
+      {"a vector of two", OvField(OvVec2<double>(1.0, 2.0)), OvField(OvVec2<double>(1.0, 5.0)), ""},
+      {"a float vector of two", OvField(OvVec2<float>(1.0f, 2.0f)), OvField(OvVec2<float>(1.0f, 5.0f)), ""},
+      {"a vector of three", OvField(OvVec3<double>(1.0, 2.0, 3.0)), OvField(OvVec3<double>(1.0, 5.0, 3.0)), ""},
+      {"a float vector of three", OvField(OvVec3<float>(1.0f, 2.0f, 3.0f)), OvField(OvVec3<float>(1.0f, 5.0f, 3.0f)),
+       ""},
+      {"a rotation", OvField(OvQuat<double>(0.1, 0.2, 0.3, std::sqrt(1.0 - 0.14))), OvField(OvQuat<double>()), ""},
+      {"a float rotation", OvField(OvQuat<float>(0.1f, 0.2f, 0.3f, std::sqrt(1.0f - 0.14f))), OvField(OvQuat<float>()),
+       ""},
+      {"a rotation in radians", OvField(OvQuat<double>(0.1, 0.2, 0.3, std::sqrt(1.0 - 0.14))),
+       OvField(OvQuat<double>()), "unit=rad;"},
+      {"a text", OvField(std::string("one")), OvField(std::string("two")), ""},
+      {"a font family", OvField(std::string("one")), OvField(std::string("two")), "string_type=font-family;"},
+      {"a location", OvField(OvURL("http://example.org/a.png")), OvField(OvURL("http://example.org/b.png")), ""},
+      {"a date", OvField(OvDate(2019, 3, 5)), OvField(OvDate(2020, 3, 5)), ""},
+      {"a time", OvField(OvTime(10.25)), OvField(OvTime(20.5)), ""},
+      {"an enumeration", OvField(OvFoundation::eDisabled), OvField(OvFoundation::eEnabled), ""},
+      {"a boolean", OvField(true), OvField(false), ""},
+  };
+}
+
+// Opening an editor of any kind and leaving it without a keystroke of its own, with Escape,
+// Return, Tab or a click on another row, writes nothing, into one object or into several that
+// disagree.
+TEST_F(OvRoundTripTest, AnEditorLeftUntouchedWritesNothing)
+{
+  const std::pair<const char*, Qt::Key> leavings[] = {
+      {"Escape", Qt::Key_Escape}, {"Return", Qt::Key_Return}, {"Tab", Qt::Key_Tab}, {"another row", Qt::Key_unknown}};
+  for (const OvEditedKind& kind : editedKinds())
+    for (bool together : {false, true})
+      for (const auto& [leavingName, leaving] : leavings) {
+        SCOPED_TRACE(std::string(kind.name) + (together ? ", two objects, " : ", one object, ") + leavingName);
+        OvDynamicObject* first = OvDynamicObject::create();
+        OvDynamicObject* second = OvDynamicObject::create();
+        for (const auto& [object, value] : {std::make_pair(first, &kind.first), std::make_pair(second, &kind.second)}) {
+          ASSERT_TRUE(object->addAttribute(true, "Value", *value, false, false));
+          object->editAttribute("Value")->setMetaData(kind.metaData);
+          ASSERT_TRUE(object->addAttribute(true, "Zother", OvField(0), false, false));
+        }
+        if (together)
+          mEditor->editObjects({first, second});
+        else
+          mEditor->editObject(first);
+        mEditor->show();
+        mEditor->expandAll();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(mEditor.get()));
+        OvModificationCounter firstWrites(*first);
+        OvModificationCounter secondWrites(*second);
+        QWidget* editor = openEditor(rowOf("Value"));
+        ASSERT_NE(editor, nullptr);
+        if (leaving == Qt::Key_unknown)
+          QTest::mouseClick(mEditor->viewport(), Qt::LeftButton, Qt::NoModifier,
+                            mEditor->visualRect(rowOf("Zother")).center());
+        else
+          QTest::keyClick(keyTarget(editor), leaving);
+        QApplication::processEvents();
+        mEditor->setCurrentIndex(rowOf("Zother"));
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(exactly(first->getAttributeValue("Value")), exactly(kind.first));
+        EXPECT_EQ(exactly(second->getAttributeValue("Value")), exactly(kind.second));
+        EXPECT_EQ(firstWrites.mCount, 0);
+        EXPECT_EQ(secondWrites.mCount, 0);
+        EXPECT_TRUE(takeReports().empty());
+        mEditor->editObject(nullptr);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        first->destroy();
+        second->destroy();
+      }
+}
+
+// Editors shown in every cell, of every kind, laid out again and scrolled, write nothing.
+TEST_F(OvRoundTripTest, EditorsShownInEveryCellWriteNothing)
+{
+  for (bool together : {false, true}) {
+    SCOPED_TRACE(together ? "two objects" : "one object");
+    std::vector<OvDynamicObject*> objects;
+    for (int k = 0; k < 2; ++k) {
+      OvDynamicObject* object = OvDynamicObject::create();
+      int n = 0;
+      for (const OvEditedKind& kind : editedKinds()) {
+        const std::string name = "Value" + std::to_string(100 + n++);
+        ASSERT_TRUE(object->addAttribute(true, name, k == 0 ? kind.first : kind.second, false, false));
+        object->editAttribute(name)->setMetaData(kind.metaData);
+      }
+      objects.push_back(object);
+    }
+    OvModificationCounter firstWrites(*objects[0]);
+    OvModificationCounter secondWrites(*objects[1]);
+    mEditor->setOptions(OvQAttributeEditor::eDisplayEditors);
+    if (together)
+      mEditor->editObjects({objects[0], objects[1]});
+    else
+      mEditor->editObject(objects[0]);
+    mEditor->show();
+    mEditor->expandAll();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(mEditor.get()));
+    for (int i = 0; i < 4; ++i) {
+      mEditor->resize(300 + 100 * i, 300 + 50 * i);
+      QApplication::processEvents();
+      mEditor->verticalScrollBar()->setValue(i % 2 == 0 ? mEditor->verticalScrollBar()->maximum() : 0);
+      QApplication::processEvents();
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_EQ(firstWrites.mCount, 0) << firstWrites.mLastName;
+    EXPECT_EQ(secondWrites.mCount, 0) << secondWrites.mLastName;
+    EXPECT_TRUE(takeReports().empty());
+    mEditor->editObject(nullptr);
+    mEditor->setOptions(OvQAttributeEditor::OvOptionFlags());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (OvDynamicObject* object : objects)
+      object->destroy();
+  }
+}
+
+// The object of an open editor of any kind ends: the editor goes, nothing is reported, and keys
+// given afterwards write nothing into the object that remains.
+TEST_F(OvRoundTripTest, AnEditorWhoseObjectEndsWritesNothingMore)
+{
+  for (const OvEditedKind& kind : editedKinds())
+    for (bool together : {false, true}) {
+      SCOPED_TRACE(std::string(kind.name) + (together ? ", two objects" : ", one object"));
+      OvDynamicObject* ending = OvDynamicObject::create();
+      OvDynamicObject* staying = OvDynamicObject::create();
+      for (const auto& [object, value] : {std::make_pair(ending, &kind.first), std::make_pair(staying, &kind.second)}) {
+        ASSERT_TRUE(object->addAttribute(true, "Value", *value, false, false));
+        object->editAttribute("Value")->setMetaData(kind.metaData);
+      }
+      if (together)
+        mEditor->editObjects({ending, staying});
+      else
+        mEditor->editObject(ending);
+      mEditor->show();
+      mEditor->expandAll();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(mEditor.get()));
+      QWidget* editor = openEditor(rowOf("Value"));
+      ASSERT_NE(editor, nullptr);
+      QPointer<QWidget> keys = keyTarget(editor);
+      OvModificationCounter stayingWrites(*staying);
+      ending->destroy();
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      EXPECT_EQ(mEditor->findChild<OvQMainFieldEditorWidget*>(), nullptr);
+      for (Qt::Key key : {Qt::Key_Up, Qt::Key_1, Qt::Key_Return})
+        if (!keys.isNull())
+          QTest::keyClick(keys, key);
+      QApplication::processEvents();
+      EXPECT_TRUE(takeReports().empty());
+      EXPECT_EQ(exactly(staying->getAttributeValue("Value")), exactly(kind.second));
+      EXPECT_EQ(stayingWrites.mCount, 0);
+      mEditor->editObject(nullptr);
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      staying->destroy();
+    }
+}
+
+// Each change a user makes, typed, stepped with the arrows or the wheel, chosen or picked,
+// is one write of the value shown, whether the editor is then left with Return, Escape or Tab;
+// a location typed is written once, when the editor is left other than with Escape.
+TEST_F(OvRoundTripTest, EachChangeIsWrittenOnce)
+{
+  const auto keys = [](std::vector<Qt::Key> list) {
+    return [list](QWidget* widget) {
+      for (Qt::Key key : list)
+        QTest::keyClick(widget, key);
+    };
+  };
+  const auto typed = [](const char* text, Qt::Key leaving) {
+    return [text, leaving](QWidget* widget) {
+      QTest::keyClick(widget, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClicks(widget, QString::fromUtf8(text));
+      QTest::keyClick(widget, leaving);
+    };
+  };
+  // A day or an hour typed over the first section of a date or a time, of that many characters.
+  const auto typedInFirstSection = [](int length, const char* text, Qt::Key leaving) {
+    return [length, text, leaving](QWidget* widget) {
+      QTest::keyClick(widget, Qt::Key_Home);
+      for (int i = 0; i < length; ++i)
+        QTest::keyClick(widget, Qt::Key_Right, Qt::ShiftModifier);
+      QTest::keyClicks(widget, QString::fromUtf8(text));
+      QTest::keyClick(widget, leaving);
+    };
+  };
+  const auto wheel = [](QWidget* widget) {
+    QWheelEvent event(QPointF(5, 5), widget->mapToGlobal(QPoint(5, 5)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(widget, &event);
+  };
+  const auto typedAtEnd = [](const char* text, Qt::Key leaving) {
+    return [text, leaving](QWidget* widget) {
+      QTest::keyClick(widget, Qt::Key_End);
+      QTest::keyClicks(widget, QString::fromUtf8(text));
+      QTest::keyClick(widget, leaving);
+    };
+  };
+  struct Case
+  {
+    const char* name;
+    OvField initial;
+    const char* metaData;
+    int index;
+    std::function<void(QWidget*)> act;
+    int writes;
+    OvField expected;
+  };
+  const Case cases[] = {
+      {"two digits of a double", OvField(1.5), "", 0, typed("35", Qt::Key_Return), 2, OvField(35.0)},
+      {"a double typed, then Escape", OvField(1.5), "", 0, typed("7", Qt::Key_Escape), 1, OvField(7.0)},
+      {"two steps of a double", OvField(1.5), "", 0, keys({Qt::Key_Up, Qt::Key_Up}), 2, OvField(3.5)},
+      {"the wheel over a double", OvField(1.5), "", 0, wheel, 1, OvField(2.5)},
+      {"a step beside a slider", OvField(1.5), "range_min=0;range_max=10;", 0, keys({Qt::Key_Up}), 1, OvField(2.5)},
+      {"two digits beside a slider", OvField(1.5), "range_min=0;range_max=100;", 0, typed("35", Qt::Key_Tab), 2,
+       OvField(35.0)},
+      {"a step of an int beside a slider", OvField(3), "range_min=0;range_max=10;", 0, keys({Qt::Key_Up}), 1,
+       OvField(4)},
+      {"an int typed beside a slider", OvField(3), "range_min=0;range_max=10;", 0, typed("5", Qt::Key_Return), 1,
+       OvField(5)},
+      {"the wheel over an int", OvField(3), "", 0, wheel, 1, OvField(4)},
+      {"a step of an unsigned int", OvField(3u), "", 0, keys({Qt::Key_Up}), 1, OvField(4u)},
+      {"two digits of a component", OvField(OvVec3<double>(1.0, 2.0, 3.0)), "", 1, typed("35", Qt::Key_Return), 2,
+       OvField(OvVec3<double>(1.0, 35.0, 3.0))},
+      {"a component typed, then Tab", OvField(OvVec2<double>(1.0, 2.0)), "", 1, typed("7", Qt::Key_Tab), 1,
+       OvField(OvVec2<double>(1.0, 7.0))},
+      {"two letters of a text", OvField(std::string("x")), "", 0, typed("ab", Qt::Key_Return), 2,
+       OvField(std::string("ab"))},
+      {"a day typed", OvField(OvDate(2019, 3, 5)), "", 0, typedInFirstSection(1, "7", Qt::Key_Return), 1,
+       OvField(OvDate(2019, 3, 7))},
+      {"a step of a date", OvField(OvDate(2019, 3, 5)), "", 0, keys({Qt::Key_Up}), 1, OvField(OvDate(2019, 3, 6))},
+      {"an hour typed", OvField(OvTime(10.0)), "", 0, typedInFirstSection(2, "02", Qt::Key_Tab), 1,
+       OvField(OvTime(7210.0))},
+      {"a name chosen with an arrow", OvField(OvFoundation::eDisabled), "", 0, keys({Qt::Key_Down}), 1,
+       OvField(OvFoundation::eDefaultActivation)},
+      {"a box ticked", OvField(false), "", 0, keys({Qt::Key_Space}), 1, OvField(true)},
+      {"a location typed, then Return", OvField(OvURL("http://example.org/a.png")), "", 0,
+       typedAtEnd("x", Qt::Key_Return), 1, OvField(OvURL("http://example.org/a.pngx"))},
+      {"a location typed, then Tab", OvField(OvURL("http://example.org/a.png")), "", 0, typedAtEnd("x", Qt::Key_Tab), 1,
+       OvField(OvURL("http://example.org/a.pngx"))},
+      {"a location typed, then Escape", OvField(OvURL("http://example.org/a.png")), "", 0,
+       typedAtEnd("x", Qt::Key_Escape), 0, OvField(OvURL("http://example.org/a.png"))},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvDynamicObject* object = OvDynamicObject::create();
+    ASSERT_TRUE(object->addAttribute(true, "Value", c.initial, false, false));
+    object->editAttribute("Value")->setMetaData(c.metaData);
+    ASSERT_TRUE(object->addAttribute(true, "Zother", OvField(0), false, false));
+    ASSERT_NO_FATAL_FAILURE(show(object));
+    OvModificationCounter writes(*object);
+    QWidget* editor = openEditor(rowOf("Value"));
+    ASSERT_NE(editor, nullptr);
+    c.act(keyTarget(editor, c.index));
+    QApplication::processEvents();
+    mEditor->setCurrentIndex(rowOf("Zother"));
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(writes.mCount, c.writes);
+    EXPECT_EQ(exactly(object->getAttributeValue("Value")), exactly(c.expected));
+    EXPECT_TRUE(takeReports().empty());
+    mEditor->editObject(nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    object->destroy();
+  }
 }
 
 // Objects edited together that disagree show 0 for the number (or the component, or the angle)

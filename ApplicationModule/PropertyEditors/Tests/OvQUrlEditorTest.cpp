@@ -5,6 +5,7 @@
 #include "PropertyEditors/OvQAttributeEditor.h"
 #include "PropertyEditors/OvQAttributeItemDelegate.h"
 #include "PropertyEditors/OvQAttributeModel.h"
+#include "OvStyleParametersTestSupport.h"
 
 #include "ObjectPackage/OvDynamicObject.h"
 #include "ObjectPackage/Tests/OvTemporaryFolder.h"
@@ -12,6 +13,7 @@
 #include "ObjectPackage/Tests/OvURLTextCases.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -175,6 +177,147 @@ TEST_F(OvAttributeModelTest, AnOpenUrlReadsWholeInANarrowEditor)
   whole();
   editor.editObject(nullptr);
   object->destroy();
+}
+
+// What the file dialog of a location shows comes from the attribute's metadata: it starts in the
+// folder of the location shown, or, with an empty line, in the folder "url_default_path" names
+// relative to the program's folder; it offers the filters of "url_filters" and takes the options
+// of "url_dialog_options". A file picked is written at once and once; cancelling, or picking the
+// file already shown, writes nothing.
+TEST_F(OvAttributeModelTest, TheFileDialogFollowsTheMetaDataAndWritesWhatIsPicked)
+{
+  OvFoundation::Testing::OvTemporaryFolder folder;
+  ASSERT_NO_FATAL_FAILURE(folder.create("ovurldialog"));
+  const QString root = QString::fromStdString(folder.getPath().string());
+  ASSERT_TRUE(QDir(root).mkpath(QStringLiteral("start")));
+  ASSERT_TRUE(QDir(root).mkpath(QStringLiteral("shown")));
+  for (const char* name : {"start/picked.png", "shown/current.png", "shown/other.png"})
+    std::ofstream((folder.getPath() / name).string()) << "x";
+  const QString relativeStart = QDir(QCoreApplication::applicationDirPath()).relativeFilePath(root + "/start");
+  const OvURL shown((folder.getPath() / "shown/current.png").string(), OvURL::eLocalPath);
+
+  struct Case
+  {
+    const char* name;
+    bool emptyLine;
+    std::string metaData;
+    QString expectedFolder;
+    QStringList expectedFilters;
+    QFileDialog::Options expectedOptions;
+    QString answer; // the file picked; empty: the dialog is cancelled
+    QString expectedPath;
+    int expectedWrites;
+  };
+  const Case cases[] = {
+      {"an empty line starts in the default folder",
+       true,
+       "url_default_path=" + relativeStart.toStdString() + ";url_filters=Images (*.png *.jpg);",
+       root + "/start",
+       {QStringLiteral("Images (*.png *.jpg)")},
+       QFileDialog::Options(),
+       root + "/start/picked.png",
+       root + "/start/picked.png",
+       1},
+      {"a location shown starts in its folder",
+       false,
+       "url_default_path=" + relativeStart.toStdString() + ";",
+       root + "/shown",
+       {QStringLiteral("All Files (*)")},
+       QFileDialog::Options(),
+       root + "/shown/other.png",
+       root + "/shown/other.png",
+       1},
+      {"the options given",
+       false,
+       "url_dialog_options=32;",
+       root + "/shown",
+       {QStringLiteral("All Files (*)")},
+       QFileDialog::ReadOnly,
+       root + "/shown/other.png",
+       root + "/shown/other.png",
+       1},
+      {"cancelled",
+       false,
+       "",
+       root + "/shown",
+       {QStringLiteral("All Files (*)")},
+       QFileDialog::Options(),
+       QString(),
+       root + "/shown/current.png",
+       0},
+      {"the file already shown",
+       false,
+       "",
+       root + "/shown",
+       {QStringLiteral("All Files (*)")},
+       QFileDialog::Options(),
+       root + "/shown/current.png",
+       root + "/shown/current.png",
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvDynamicObject* object = OvDynamicObject::create();
+    object->addAttribute(true, "Image", OvField(shown), false, false);
+    object->editAttribute("Image")->setMetaData(c.metaData);
+    OvQAttributeEditor editor;
+    editor.resize(400, 200);
+    editor.editObject(object);
+    editor.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
+    const QModelIndexList rows =
+        editor.getModel()->match(editor.getModel()->index(0, 0), Qt::DisplayRole, "Image", 1, Qt::MatchRecursive);
+    ASSERT_EQ(rows.size(), 1);
+    const QModelIndex cell = rows.front().sibling(rows.front().row(), 1);
+    QTest::mouseClick(editor.viewport(), Qt::LeftButton, Qt::NoModifier, editor.visualRect(cell).center());
+    QApplication::processEvents();
+    OvQUrlWidget* widget = editor.findChild<OvQUrlWidget*>();
+    ASSERT_NE(widget, nullptr);
+    if (c.emptyLine) {
+      widget->getLineEdit()->selectAll();
+      QTest::keyClick(widget->getLineEdit(), Qt::Key_Delete);
+    }
+    Testing::OvModificationCounter writes(*object);
+
+    QString folderSeen;
+    QStringList filtersSeen;
+    QFileDialog::Options optionsSeen;
+    QString titleSeen;
+    QTimer answer;
+    answer.setInterval(20);
+    QObject::connect(&answer, &QTimer::timeout, [&]() {
+      QFileDialog* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      if (dialog == nullptr)
+        return;
+      answer.stop();
+      folderSeen = dialog->directory().absolutePath();
+      filtersSeen = dialog->nameFilters();
+      optionsSeen = dialog->options();
+      titleSeen = dialog->windowTitle();
+      if (c.answer.isEmpty()) {
+        dialog->reject();
+        return;
+      }
+      dialog->selectFile(c.answer);
+      if (QLineEdit* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        name->setText(c.answer);
+      static_cast<QDialog*>(dialog)->accept();
+    });
+    answer.start();
+    QTest::mouseClick(widget->getBrowseButton(), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(titleSeen, QStringLiteral("Select URL"));
+    EXPECT_EQ(folderSeen, c.expectedFolder);
+    EXPECT_EQ(filtersSeen, c.expectedFilters);
+    EXPECT_EQ(int(optionsSeen & ~QFileDialog::DontUseNativeDialog), int(c.expectedOptions));
+    EXPECT_EQ(QString::fromStdString(object->getAttributeValue("Image").getValue<OvURL>().getLocalPath()),
+              c.expectedPath);
+    EXPECT_EQ(writes.mCount, c.expectedWrites);
+    editor.editObject(nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    object->destroy();
+  }
+  folder.remove();
 }
 
 } // namespace

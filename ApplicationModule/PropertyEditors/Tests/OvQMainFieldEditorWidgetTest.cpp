@@ -9,9 +9,12 @@
 #include "OvStyleParametersTestSupport.h"
 
 #include "PropertyEditors/OvQFieldEditor.h"
+#include "PropertyEditors/OvQFontEditor.h"
 
+#include "FontPackage/OvFontFormat.h"
 #include "MathPackage/OvColor.h"
 #include "ObjectPackage/OvDynamicObject.h"
+#include "ObjectPackage/OvMetaData.h"
 #include "QtIntegration/OvQtConversions.h"
 #include "ObjectPackage/OvProxyAttribute.h"
 
@@ -198,6 +201,90 @@ TEST_F(OvChangeTypeTest, TheNewEditorShowsTheNewValue)
   EXPECT_TRUE(swatch->styleSheet().contains(
       QStringLiteral("background-color: #%1;").arg(color.rgb() & 0xFFFFFFu, 6, 16, QLatin1Char('0'))))
       << swatch->styleSheet().toStdString();
+}
+
+// The change-type button is on the rows of dynamic attributes whose metadata asks for it, and
+// only there: it shows a down-pointing triangle and tells what it does.
+TEST_F(OvChangeTypeTest, TheChangeTypeButtonComesWithItsMetaDataOnDynamicAttributesOnly)
+{
+  OvObjectTesting::OvTestWidget widget;
+  const OvFoundation::OvAttributeInterface* count = widgetAttribute("Count");
+  const std::string countMetaData = count->getMetaDataObject()->getMetaData();
+  struct Case
+  {
+    const char* name;
+    bool dynamic;
+    const char* metaData;
+    bool button;
+  };
+  const Case cases[] = {
+      {"a dynamic attribute that asks for it", true, "dyn_attr_type_editable=true;", true},
+      {"a dynamic attribute without the entry", true, "", false},
+      {"a dynamic attribute that declines it", true, "dyn_attr_type_editable=false;", false},
+      {"a class attribute that asks for it", false, "dyn_attr_type_editable=true;", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.dynamic) {
+      mObject->editAttribute("Value")->setMetaData(c.metaData);
+      mEditor->editObject(mObject);
+    } else {
+      setMetaData(count, c.metaData);
+      mEditor->editObject(&widget);
+    }
+    const QModelIndexList rows = mEditor->getModel()->match(mEditor->getModel()->index(0, 0), Qt::DisplayRole,
+                                                            c.dynamic ? "Value" : "Count", 1, Qt::MatchRecursive);
+    ASSERT_EQ(rows.size(), 1);
+    const QModelIndex cell = rows.front().sibling(rows.front().row(), 1);
+    mEditor->setCurrentIndex(cell);
+    QTest::keyClick(mEditor.get(), Qt::Key_F2);
+    QApplication::processEvents();
+    OvQMainFieldEditorWidget* host = mEditor->findChild<OvQMainFieldEditorWidget*>();
+    ASSERT_NE(host, nullptr);
+    EXPECT_EQ(host->objectName(), QStringLiteral("mainFieldEditorWidget"));
+    QPushButton* button = nullptr;
+    for (QPushButton* candidate : host->findChildren<QPushButton*>(QString(), Qt::FindDirectChildrenOnly))
+      if (candidate != host->getSpecializedFieldEditorWidget())
+        button = candidate;
+    EXPECT_EQ(button != nullptr, c.button);
+    if (button != nullptr) {
+      EXPECT_EQ(button->text(), QString(QChar(0x25BC)));
+      EXPECT_EQ(button->toolTip(), QStringLiteral("Change type"));
+      EXPECT_TRUE(button->isVisible());
+      // Right of the value's own editor.
+      EXPECT_GT(button->x(), host->getSpecializedFieldEditorWidget()->x());
+    }
+    QTest::keyClick(QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : mEditor.get(),
+                    Qt::Key_Escape);
+    mEditor->editObject(nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  setMetaData(count, countMetaData);
+}
+
+// A type of an engine class in the menu (the font format) swaps the editor for that class's and
+// keeps the value: no write. A type named for the menu but without an editor of its own is not
+// offered.
+TEST_F(OvChangeTypeTest, ATypeOfAnEngineClassSwapsTheEditorAndKeepsTheValue)
+{
+  OvQAttributeItemDelegate::registerEditableType(OvGraphics::OvFontFormat::getType(), "Font");
+  OvQAttributeItemDelegate::registerEditableType(typeid(long double), "Wide number");
+  OvQMainFieldEditorWidget* host = openEditor();
+  ASSERT_NE(host, nullptr);
+  Testing::OvModificationCounter writes(*mObject);
+  const std::vector<std::string> texts = changeType(host, "Font");
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "Font"), texts.end());
+  EXPECT_EQ(std::find(texts.begin(), texts.end(), "Wide number"), texts.end());
+  host = mEditor->findChild<OvQMainFieldEditorWidget*>();
+  ASSERT_NE(host, nullptr);
+  EXPECT_NE(qobject_cast<OvQFontEditorWidget*>(host->getSpecializedFieldEditorWidget()), nullptr);
+  EXPECT_EQ(writes.mCount, 0);
+  ASSERT_TRUE(mObject->getAttributeValue("Value").isOfType<int>());
+  EXPECT_EQ(mObject->getAttributeValue("Value").getValue<int>(), 7);
+  QTest::keyClick(mEditor.get(), Qt::Key_Return);
+  QApplication::processEvents();
+  EXPECT_EQ(writes.mCount, 0);
+  EXPECT_EQ(mObject->getAttributeValue("Value").getValue<int>(), 7);
 }
 
 // A proxy row edits its target: one keystroke is one write to the target, the target button

@@ -81,11 +81,13 @@ template <class QtValue> bool isShownAlready(QWidget* widget, const QtValue& val
 // edit cannot show (a date before 14 September 1752 or after 9999, a time of a day or more)
 // leaves the edit showing what it showed before, its own default for a new edit: the edit then
 // takes no keystroke, or the next step would write a day or a time derived from that default
-// over the value the row holds. A value of another type is not shown either and locks nothing.
+// over the value the row holds. A value of another type is not shown either and locks nothing,
+// nor do objects that disagree (the row holds no value of theirs then, but the empty one of the
+// type): what the user enters there is for all of them, as a number is.
 template <class Form, class Edit> bool valueToLoad(Edit* edit, OvFieldItem* item, typename Form::QtValue& value)
 {
   const bool shown = readValue<Form>(item, value) && Form::fits(edit, value);
-  edit->setReadOnly(!shown && item->getValue().isOfType<typename Form::Value>());
+  edit->setReadOnly(!shown && item->getValue().isOfType<typename Form::Value>() && !item->isValueUndefined());
   return shown;
 }
 

@@ -205,6 +205,52 @@ TEST_F(OvRoundTripTest, APastedValueIsTheCopiedOneExactly)
   }
 }
 
+// Objects edited together that disagree on a date or a time: the edit takes keys as it does
+// for one object, and a day or an hour stepped from what it shows goes to every object, once.
+TEST_F(OvRoundTripTest, DatesAndTimesOfDisagreeingObjectsAreEditedForAll)
+{
+  struct Case
+  {
+    const char* name;
+    OvField first;
+    OvField second;
+    OvField expected;
+  };
+  // The edits show their own first value, 1 January 2000 and midnight, for no common value.
+  const Case cases[] = {
+      {"dates", OvField(OvDate(2019, 3, 5)), OvField(OvDate(2020, 4, 6)), OvField(OvDate(2000, 1, 2))},
+      {"times", OvField(OvTime(10.0)), OvField(OvTime(20.0)), OvField(OvTime(3600.0))},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvDynamicObject* first = OvDynamicObject::create();
+    OvDynamicObject* second = OvDynamicObject::create();
+    ASSERT_TRUE(first->addAttribute(true, "Value", c.first, false, false));
+    ASSERT_TRUE(second->addAttribute(true, "Value", c.second, false, false));
+    mEditor->editObjects({first, second});
+    mEditor->show();
+    mEditor->expandAll();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(mEditor.get()));
+    OvModificationCounter firstWrites(*first);
+    OvModificationCounter secondWrites(*second);
+    QAbstractSpinBox* edit = qobject_cast<QAbstractSpinBox*>(openEditor(rowOf("Value")));
+    ASSERT_NE(edit, nullptr);
+    EXPECT_FALSE(edit->isReadOnly());
+    QTest::keyClick(edit, Qt::Key_Up);
+    QTest::keyClick(edit, Qt::Key_Return);
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(exactly(first->getAttributeValue("Value")), exactly(c.expected));
+    EXPECT_EQ(exactly(second->getAttributeValue("Value")), exactly(c.expected));
+    EXPECT_EQ(firstWrites.mCount, 1);
+    EXPECT_EQ(secondWrites.mCount, 1);
+    mEditor->editObject(nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    first->destroy();
+    second->destroy();
+  }
+}
+
 // A day stepped or typed at a month's or a year's end is the date the attribute gets. A date
 // the edit cannot show (before the Gregorian calendar's first day, 14 September 1752, or after
 // the year 9999) is never replaced by the date the edit happens to show instead.

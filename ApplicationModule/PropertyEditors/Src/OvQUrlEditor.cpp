@@ -161,9 +161,12 @@ void OvQUrlEditor::setModelData(QWidget* editor, OvFieldItem* item) const
   if (widget == nullptr)
     return;
   // A line still showing the row's location writes nothing: a row whose objects disagree
-  // shows an empty location, which would otherwise replace every object's own.
+  // shows an empty location, which would otherwise replace every object's own. Once the user
+  // typed there, though, the line holds the user's choice for all of them, an empty one too.
   const OvField current = item->getValue();
-  if (current.isOfType<OvURL>() && widget->getUrl().toString() == current.getValue<OvURL>().toString())
+  const bool typedOverDisagreement = widget->getLineEdit()->isModified() && item->isValueUndefined();
+  if (current.isOfType<OvURL>() && widget->getUrl().toString() == current.getValue<OvURL>().toString() &&
+      !typedOverDisagreement)
     return;
   item->setValue(OvField(widget->getUrl()));
 }

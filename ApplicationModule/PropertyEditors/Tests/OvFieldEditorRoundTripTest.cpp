@@ -1281,6 +1281,71 @@ TEST_F(OvRoundTripTest, EachChangeIsWrittenOnce)
   }
 }
 
+// Objects edited together that disagree on a location show an empty line. What the user types
+// there, an emptied line too, is written into every object, once, when the editor is left with
+// Return or for another row; Escape leaves every object its own.
+TEST_F(OvRoundTripTest, ALocationTypedOverDisagreeingObjectsIsWrittenForAll)
+{
+  const OvURL firstLocation("http://example.org/a.png");
+  const OvURL secondLocation("http://example.org/b.png");
+  struct Case
+  {
+    const char* name;
+    const char* typed;
+    int takenBack; // characters removed again with Backspace
+    Qt::Key leaving;
+    bool written;
+    OvURL expected;
+  };
+  const Case cases[] = {
+      {"a location typed, then Return", "file:/c.png", 0, Qt::Key_Return, true, OvURL("/c.png", OvURL::eLocalPath)},
+      {"a letter typed and taken back, then Return", "f", 1, Qt::Key_Return, true, OvURL()},
+      {"a letter typed and taken back, then another row", "f", 1, Qt::Key_unknown, true, OvURL()},
+      {"a letter typed and taken back, then Escape", "f", 1, Qt::Key_Escape, false, OvURL()},
+      {"nothing typed, then Return", "", 0, Qt::Key_Return, false, OvURL()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvDynamicObject* first = OvDynamicObject::create();
+    OvDynamicObject* second = OvDynamicObject::create();
+    ASSERT_TRUE(first->addAttribute(true, "Value", OvField(firstLocation), false, false));
+    ASSERT_TRUE(second->addAttribute(true, "Value", OvField(secondLocation), false, false));
+    for (OvDynamicObject* object : {first, second})
+      ASSERT_TRUE(object->addAttribute(true, "Zother", OvField(0), false, false));
+    mEditor->editObjects({first, second});
+    mEditor->show();
+    mEditor->expandAll();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(mEditor.get()));
+    OvModificationCounter firstWrites(*first);
+    OvModificationCounter secondWrites(*second);
+    QWidget* editor = openEditor(rowOf("Value"));
+    ASSERT_NE(editor, nullptr);
+    QLineEdit* line = editor->findChild<QLineEdit*>();
+    ASSERT_NE(line, nullptr);
+    EXPECT_TRUE(line->text().isEmpty());
+    QTest::keyClicks(line, QString::fromUtf8(c.typed));
+    for (int i = 0; i < c.takenBack; ++i)
+      QTest::keyClick(line, Qt::Key_Backspace);
+    if (c.leaving == Qt::Key_unknown)
+      QTest::mouseClick(mEditor->viewport(), Qt::LeftButton, Qt::NoModifier,
+                        mEditor->visualRect(rowOf("Zother")).center());
+    else
+      QTest::keyClick(line, c.leaving);
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(first->getAttributeValue("Value").getValue<OvURL>().toString(),
+              (c.written ? c.expected : firstLocation).toString());
+    EXPECT_EQ(second->getAttributeValue("Value").getValue<OvURL>().toString(),
+              (c.written ? c.expected : secondLocation).toString());
+    EXPECT_EQ(firstWrites.mCount, c.written ? 1 : 0);
+    EXPECT_EQ(secondWrites.mCount, c.written ? 1 : 0);
+    mEditor->editObject(nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    first->destroy();
+    second->destroy();
+  }
+}
+
 // Objects edited together that disagree show 0 for the number (or the component, or the angle)
 // they disagree on. Typing 0 there is a choice as any other number is: every object gets it at
 // once, one write each, and keeps it whether the editor is then left with Return, Escape or Tab.

@@ -51,6 +51,9 @@ public:
   // Deepest nesting of elements that open() and load() accept. Qt builds, writes and destroys
   // a document tree recursively, so a few thousand levels would exhaust the stack.
   static const int cMaxDepth;
+  // Most characters that references to the entities a document declares may add to it. A few
+  // hundred bytes of declarations and references could otherwise expand to gigabytes.
+  static const int cMaxEntityExpansion;
 
   // Starts empty and not opened.
   explicit OvQDomDocument(const QString& filePath = QString());
@@ -69,7 +72,8 @@ public:
   // Appends a root element named getRootElementTagName() and returns it.
   virtual QDomElement create();
   // Replaces the content with the file's and marks the document opened. A file nested deeper
-  // than cMaxDepth, or whose bytes are not in its encoding, is refused.
+  // than cMaxDepth, whose entities expand past cMaxEntityExpansion, or whose bytes are not in
+  // its encoding, is refused.
   virtual bool open();
   // Empties the document, drops the path, clears the opened mark.
   virtual void close();
@@ -79,7 +83,8 @@ public:
   // A file that this process may not write is left as it is and the save fails.
   virtual bool save();
   // Parses XML text (not a file name); path and opened mark are untouched. Text nested deeper
-  // than cMaxDepth is refused with a parse error report.
+  // than cMaxDepth, or whose entities expand past cMaxEntityExpansion, is refused with a parse
+  // error report.
   virtual bool load(const QString& text);
   // Empties the document; path and opened mark are untouched. Always true.
   virtual bool unload();

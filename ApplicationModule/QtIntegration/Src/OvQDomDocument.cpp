@@ -8,10 +8,14 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QSet>
+#include <QTextCodec>
 #include <QXmlStreamReader>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace OvApplication {
@@ -25,6 +29,7 @@ const QString OvQDomDocument::cEmptyString = QLatin1String("");
 const unsigned char OvQDomDocument::cPrecision = 16;
 const char OvQDomDocument::cFormat = 'f';
 const int OvQDomDocument::cMaxDepth = 1024;
+const int OvQDomDocument::cMaxEntityExpansion = 1 << 20;
 
 namespace {
 
@@ -139,6 +144,107 @@ bool isEncodingError(const QXmlStreamReader& reader)
   return unsupported.size() == 2 && error.startsWith(unsupported[0]) && error.endsWith(unsupported[1]);
 }
 
+// The characters that the references to the entities the text declares would add to it, counted
+// before anything is expanded (the readers expand an attribute value whole before it can be
+// measured): each entity's length with its own references expanded, once for every reference
+// after the declarations. References in comments or CDATA are counted too, which errs on the
+// side of refusing. The count stops once it passes the bound.
+qint64 entityExpansion(const QString& text, int& line, int& column)
+{
+  const qint64 bound = OvQDomDocument::cMaxEntityExpansion;
+  QXmlStreamReader reader(text);
+  QHash<QString, QString> values;
+  qint64 bodyStart = -1;
+  while (!reader.atEnd()) {
+    const QXmlStreamReader::TokenType token = reader.readNext();
+    if (token == QXmlStreamReader::DTD) {
+      for (const QXmlStreamEntityDeclaration& declaration : reader.entityDeclarations()) {
+        if (!values.contains(declaration.name().toString()))
+          values.insert(declaration.name().toString(), declaration.value().toString());
+      }
+      bodyStart = reader.characterOffset();
+      line = int(reader.lineNumber());
+      column = int(reader.columnNumber());
+      break;
+    }
+    if (token == QXmlStreamReader::StartElement)
+      break;
+  }
+  if (values.isEmpty())
+    return 0;
+
+  QHash<QString, qint64> lengths;
+  QSet<QString> expanding;
+  // Calls itself through each entity it names; an entity that names itself, directly or not,
+  // counts as past the bound (the parsers refuse it anyway).
+  std::function<qint64(const QString&)> lengthOf = [&](const QString& name) -> qint64 {
+    const auto known = lengths.constFind(name);
+    if (known != lengths.constEnd())
+      return *known;
+    if (expanding.contains(name))
+      return bound + 1;
+    expanding.insert(name);
+    const QString value = values.value(name);
+    qint64 length = 0;
+    for (int i = 0; i < value.size() && length <= bound;) {
+      const int end = value[i] == QLatin1Char('&') ? value.indexOf(QLatin1Char(';'), i + 1) : -1;
+      const QString reference = end > i + 1 ? value.mid(i + 1, end - i - 1) : QString();
+      if (values.contains(reference)) {
+        length += lengthOf(reference);
+        i = end + 1;
+      } else {
+        ++length;
+        ++i;
+      }
+    }
+    expanding.remove(name);
+    length = std::min(length, bound + 1);
+    lengths.insert(name, length);
+    return length;
+  };
+
+  qint64 added = 0;
+  for (int i = text.indexOf(QLatin1Char('&'), int(bodyStart)); i >= 0 && added <= bound;
+       i = text.indexOf(QLatin1Char('&'), i + 1)) {
+    const int end = text.indexOf(QLatin1Char(';'), i + 1);
+    if (end < 0)
+      break;
+    const QStringRef reference = text.midRef(i + 1, end - i - 1);
+    if (reference.isEmpty() || reference.size() > 4096 || reference.contains(QLatin1Char('<')) ||
+        reference.contains(QLatin1Char('&')))
+      continue;
+    const QString name = reference.toString();
+    if (values.contains(name))
+      added += lengthOf(name);
+  }
+  return added;
+}
+
+// The text of XML bytes as the readers decode them: by their byte-order mark, else by the
+// encoding they declare, else as UTF-8.
+QString decodedXml(const QByteArray& bytes)
+{
+  QXmlStreamReader reader(bytes);
+  reader.readNext();
+  QTextCodec* declared = QTextCodec::codecForName(reader.documentEncoding().toString().toLatin1());
+  QTextCodec* codec = QTextCodec::codecForUtfText(bytes, declared != nullptr ? declared : QTextCodec::codecForMib(106));
+  return codec->toUnicode(bytes);
+}
+
+// Refuses text whose entities would expand past cMaxEntityExpansion characters.
+bool checkEntityExpansion(const QString& text, QString& message, int& line, int& column)
+{
+  int declarationsLine = 0;
+  int declarationsColumn = 0;
+  if (!text.contains(QLatin1String("<!ENTITY")) ||
+      entityExpansion(text, declarationsLine, declarationsColumn) <= OvQDomDocument::cMaxEntityExpansion)
+    return true;
+  message = QStringLiteral("entities expand to more than %1 characters").arg(OvQDomDocument::cMaxEntityExpansion);
+  line = declarationsLine;
+  column = declarationsColumn;
+  return false;
+}
+
 // Reads the XML as the document would, without building a tree, and refuses what the tree must
 // not receive: elements nested deeper than cMaxDepth, and, for bytes, those that are not in the
 // document's encoding (Qt's tree parser would take them as replacement characters, so that a
@@ -220,10 +326,12 @@ bool OvQDomDocument::open()
   const QByteArray bytes = file.readAll();
   if (file.error() != QFileDevice::NoError)
     return false;
-  QXmlStreamReader reader(bytes);
   QString message;
   int line = 0;
   int column = 0;
+  if (!checkEntityExpansion(decodedXml(bytes), message, line, column))
+    return false;
+  QXmlStreamReader reader(bytes);
   if (!precheck(reader, true, message, line, column))
     return false;
   // Parsed aside, so that a file that is not XML leaves the content as it was.
@@ -242,7 +350,8 @@ bool OvQDomDocument::setBoundedContent(QDomDocument& document, const QByteArray&
   QString fault;
   int faultLine = 0;
   int faultColumn = 0;
-  const bool parsed = precheck(reader, false, fault, faultLine, faultColumn) &&
+  const bool parsed = checkEntityExpansion(decodedXml(bytes), fault, faultLine, faultColumn) &&
+                      precheck(reader, false, fault, faultLine, faultColumn) &&
                       document.setContent(bytes, &fault, &faultLine, &faultColumn);
   if (!parsed) {
     if (message != nullptr)
@@ -325,7 +434,8 @@ bool OvQDomDocument::load(const QString& text)
   int line = 0;
   int column = 0;
   QXmlStreamReader reader(text);
-  if (!precheck(reader, false, message, line, column) || !parsed.setContent(text, &message, &line, &column)) {
+  if (!checkEntityExpansion(text, message, line, column) || !precheck(reader, false, message, line, column) ||
+      !parsed.setContent(text, &message, &line, &column)) {
     OvFoundation::OvException::create(OvApplication::toOvString("XML parse error at (Ln " + QString::number(line) +
                                                                 " Col " + QString::number(column) + "): \n" + message));
     return false;

@@ -298,6 +298,18 @@ TEST_F(OvQDomDocumentTest, HostileAndMisencodedXmlIsRefused)
     laughs += "<!ENTITY " + QByteArray(1, entity) + " '" + previous.repeated(10) + "'>";
   }
   laughs += "]><r>&h;</r>";
+  // One entity of a few thousand characters named a few hundred times: each reference stays
+  // small, together they pass the bound, in element text as in an attribute value.
+  const int wideLength = 4000;
+  const int wideCount = OvQDomDocument::cMaxEntityExpansion / wideLength + 1;
+  const QByteArray wide = "<!DOCTYPE r [<!ENTITY w '" + QByteArray(wideLength, 'w') + "'>]>";
+  const QByteArray wideText = wide + "<r>" + QByteArray("&w;").repeated(wideCount) + "</r>";
+  const QByteArray wideAttribute = wide + "<r a='" + QByteArray("&w;").repeated(wideCount) + "'/>";
+  QByteArray wideUtf16;
+  {
+    const QString text = QString::fromLatin1(wideAttribute);
+    wideUtf16 = QByteArray("\xff\xfe") + QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+  }
 
   struct Case
   {
@@ -308,6 +320,9 @@ TEST_F(OvQDomDocumentTest, HostileAndMisencodedXmlIsRefused)
       {"nested a hundred thousand deep", nested(100000), true},
       {"nested just past the bound", nested(OvQDomDocument::cMaxDepth + 1), true},
       {"entities that expand without end", laughs, true},
+      {"a wide entity named often in text", wideText, true},
+      {"a wide entity named often in an attribute", wideAttribute, true},
+      {"a wide entity named often, in UTF-16", wideUtf16, false},
       {"bytes that are not UTF-8", "<?xml version='1.0' encoding='UTF-8'?><r a='caf\xe9'/>", false},
       {"bytes that are not UTF-8, undeclared", "<r a='caf\xe9'/>", false},
       {"an encoding nobody knows", "<?xml version='1.0' encoding='no-such-set'?><r a='x'/>", false},
@@ -350,6 +365,9 @@ TEST_F(OvQDomDocumentTest, HostileAndMisencodedXmlIsRefused)
       {"declared Latin-1", "<?xml version='1.0' encoding='ISO-8859-1'?><r>caf\xe9</r>", "caf\u00e9"},
       {"an outside entity",
        "<!DOCTYPE r [<!ENTITY x SYSTEM 'file://" + QFile::encodeName(secretPath) + "'>]><r>&x;</r>", ""},
+      {"entities within the bound",
+       "<!DOCTYPE r [<!ENTITY a 'ab'><!ENTITY b '&a;-&a;'>]><r x='&b;'><!-- &b; --><i>&b;&amp;&#65;</i></r>",
+       "ab-ab&A"},
   };
   for (const Accepted& c : accepted) {
     const QString path = folder.filePath("fine.xml");
@@ -364,6 +382,9 @@ TEST_F(OvQDomDocumentTest, HostileAndMisencodedXmlIsRefused)
     while (!innermost.firstChildElement().isNull())
       innermost = innermost.firstChildElement();
     EXPECT_EQ(innermost.text(), QString::fromUtf8(c.text)) << c.name;
+    if (document.documentElement().hasAttribute("x")) {
+      EXPECT_EQ(document.documentElement().attribute("x"), "ab-ab") << c.name;
+    }
     EXPECT_FALSE(document.toString().contains("not for the document")) << c.name;
   }
   // Text is already decoded: its declaration names no encoding to hold it to.

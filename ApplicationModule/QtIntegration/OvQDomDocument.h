@@ -28,7 +28,9 @@ namespace OvApplication {
 // after the point, colours and vectors as components joined by ";".
 //
 // Failures are results: open() and save() give false without a report; load() reports a parse
-// error through the exception handlers and gives false. Neither a failed open() nor a failed
+// error through the exception handlers and gives false. A document that names its root element
+// (settings) also reports a file that is not XML, and refuses with a report a file or text
+// whose root element is another. Neither a failed open() nor a failed
 // load() changes the document, and a failed save() leaves the file as it was (save() reports
 // only when the file, written in place, could not be given its previous content back: the
 // report names the copy that holds it). Getters never
@@ -197,6 +199,9 @@ protected:
   QDomElement buildElements(const QStringList& path);
 
 private:
+  // Whether parsed has the root element root names (any root when root is empty); else a
+  // report names what was found.
+  bool hasRoot(const QDomDocument& parsed, const QString& root) const;
   static QStringList splitPath(const QString& path);
   // The attribute split at ";" (empty parts kept); empty when absent or of another length.
   static QStringList splitList(const QDomElement& element, const QString& name, int count);

@@ -273,6 +273,17 @@ bool precheck(QXmlStreamReader& reader, bool fromBytes, QString& message, int& l
 
 } // namespace
 
+bool OvQDomDocument::hasRoot(const QDomDocument& parsed, const QString& root) const
+{
+  const QString found = parsed.documentElement().tagName();
+  if (root.isEmpty() || found == root)
+    return true;
+  const QString source = mFilePath.isEmpty() ? QStringLiteral("The text") : "The file '" + mFilePath + "'";
+  OvFoundation::OvException::create(
+      OvApplication::toOvString(source + " is not read: its root element is <" + found + ">, not <" + root + ">."));
+  return false;
+}
+
 OvQDomDocument::OvQDomDocument(const QString& filePath)
   : mFilePath(filePath)
   , mOpened(false)
@@ -329,14 +340,24 @@ bool OvQDomDocument::open()
   QString message;
   int line = 0;
   int column = 0;
-  if (!checkEntityExpansion(decodedXml(bytes), message, line, column))
-    return false;
   QXmlStreamReader reader(bytes);
-  if (!precheck(reader, true, message, line, column))
-    return false;
   // Parsed aside, so that a file that is not XML leaves the content as it was.
   QDomDocument parsed;
-  if (!parsed.setContent(bytes))
+  const bool isXml = checkEntityExpansion(decodedXml(bytes), message, line, column) &&
+                     precheck(reader, true, message, line, column) &&
+                     parsed.setContent(bytes, &message, &line, &column);
+  // A document of a kind of its own (settings) tells why it keeps what it held: the file of
+  // another program, another version or a damaged one would otherwise go unnoticed, and the
+  // next save would replace it.
+  const QString root = getRootElementTagName();
+  if (!isXml) {
+    if (!root.isEmpty())
+      OvFoundation::OvException::create(
+          OvApplication::toOvString("The file '" + mFilePath + "' is not read: XML parse error at (Ln " +
+                                    QString::number(line) + " Col " + QString::number(column) + "): " + message));
+    return false;
+  }
+  if (!hasRoot(parsed, root))
     return false;
   QDomDocument::operator=(parsed);
   mOpened = true;
@@ -440,6 +461,8 @@ bool OvQDomDocument::load(const QString& text)
                                                                 " Col " + QString::number(column) + "): \n" + message));
     return false;
   }
+  if (!hasRoot(parsed, getRootElementTagName()))
+    return false;
   QDomDocument::operator=(parsed);
   return true;
 }

@@ -76,6 +76,37 @@ TEST_F(OvQSettingsEditorTest, SettingsDocumentsStartEmptyWithTheSettingsRoot)
   EXPECT_EQ(holder.mUpdates, 0);
 }
 
+// Settings text whose root element is another is reported and leaves the settings as they
+// were; a plain document takes any root.
+TEST_F(OvQSettingsEditorTest, SettingsTextOfAnotherKindIsRefused)
+{
+  struct Case
+  {
+    const char* text;
+    bool loads;
+    const char* report; // null: none
+  } cases[] = {
+      {"<Settings><Proxy host='new'/></Settings>", true, nullptr},
+      {"<Preferences><Proxy host='theirs'/></Preferences>", false,
+       "The text is not read: its root element is <Preferences>, not <Settings>."},
+      {"<settings><Proxy host='case'/></settings>", false,
+       "The text is not read: its root element is <settings>, not <Settings>."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    OvCountingHolder holder;
+    ASSERT_TRUE(holder.editSettings()->load("<Settings><Proxy host='before'/></Settings>"));
+    takeReports();
+    EXPECT_EQ(holder.editSettings()->load(c.text), c.loads);
+    EXPECT_EQ(holder.getSettings()->getAttribute("Proxy", "host"), c.loads ? "new" : "before");
+    EXPECT_EQ(takeReports(), c.report == nullptr ? std::vector<std::string>() : std::vector<std::string>{c.report});
+
+    OvQDomDocument plain;
+    EXPECT_TRUE(plain.load(c.text));
+    EXPECT_TRUE(takeReports().empty());
+  }
+}
+
 TEST_F(OvQSettingsEditorTest, EditorsRegisterUnderTheirNamesFirstComeFirstFound)
 {
   OvSettingsEditorManager* manager = OvSettingsEditorManager::get();
@@ -186,8 +217,9 @@ TEST_F(OvQSettingsEditorTest, AcceptTellsWhetherTheSettingsWereSaved)
   EXPECT_FALSE(editor.accept());
 }
 
-// A settings file that is missing or damaged does not open and leaves the settings as they were;
-// accepting the editor then writes the settings. A file that may not be written (its permission
+// A settings file that is missing, damaged or of another kind does not open and leaves the
+// settings as they were; a damaged file and one of another kind are reported (a missing one is
+// what a first start finds). Accepting the editor then writes the settings. A file that may not be written (its permission
 // taken away, for an unprivileged user as for root) is never replaced.
 TEST_F(OvQSettingsEditorTest, MissingDamagedAndReadOnlySettingsFiles)
 {
@@ -203,11 +235,14 @@ TEST_F(OvQSettingsEditorTest, MissingDamagedAndReadOnlySettingsFiles)
     QFileDevice::Permissions mode;
     bool opens;
     bool saves;
+    const char* report; // how the report begins; null: none
   } cases[] = {
-      {"missing", QByteArray(), writable, false, true},
-      {"damaged", "<Settings><Proxy host='cut", writable, false, true},
-      {"read-only", "<Settings><Proxy host='kept'/></Settings>", readOnly, true, false},
-      {"read-only and damaged", "<Settings><Proxy", readOnly, false, false},
+      {"missing", QByteArray(), writable, false, true, nullptr},
+      {"damaged", "<Settings><Proxy host='cut", writable, false, true, "is not read: XML parse error at (Ln 1 Col "},
+      {"another kind", "<Preferences><Proxy host='theirs'/></Preferences>", writable, false, true,
+       "is not read: its root element is <Preferences>, not <Settings>."},
+      {"read-only", "<Settings><Proxy host='kept'/></Settings>", readOnly, true, false, nullptr},
+      {"read-only and damaged", "<Settings><Proxy", readOnly, false, false, "is not read: XML parse error"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -230,9 +265,19 @@ TEST_F(OvQSettingsEditorTest, MissingDamagedAndReadOnlySettingsFiles)
       OvFoundation::Testing::OvRefusingFolder unprivileged(QFile::encodeName(folder.filePath("spare")).toStdString());
       if (!unprivileged.refuses())
         GTEST_SKIP() << OvFoundation::Testing::OvRefusingFolder::skipReason();
+      takeReports();
       opened = holder.editSettings()->open();
       if (!opened) {
         EXPECT_EQ(holder.getSettings()->getAttribute("Proxy", "host"), "before");
+        EXPECT_EQ(holder.getSettings()->documentElement().tagName(), "Settings");
+      }
+      const std::vector<std::string> reports = takeReports();
+      if (c.report == nullptr) {
+        EXPECT_TRUE(reports.empty());
+      } else {
+        ASSERT_EQ(reports.size(), 1u);
+        const std::string start = "The file '" + path.toStdString() + "' " + c.report;
+        EXPECT_EQ(reports[0].rfind(start, 0), 0u) << reports[0];
       }
       OvQDomDocument::setAttribute(holder.editSettings()->documentElement().firstChildElement("Proxy"), "host",
                                    QString("edited"));

@@ -203,19 +203,36 @@ qint64 entityExpansion(const QString& text, int& line, int& column)
     return length;
   };
 
-  qint64 added = 0;
-  for (int i = text.indexOf(QLatin1Char('&'), int(bodyStart)); i >= 0 && added <= bound;
-       i = text.indexOf(QLatin1Char('&'), i + 1)) {
-    const int end = text.indexOf(QLatin1Char(';'), i + 1);
-    if (end < 0)
-      break;
-    const QStringRef reference = text.midRef(i + 1, end - i - 1);
-    if (reference.isEmpty() || reference.size() > 4096 || reference.contains(QLatin1Char('<')) ||
-        reference.contains(QLatin1Char('&')))
-      continue;
-    const QString name = reference.toString();
-    if (values.contains(name))
-      added += lengthOf(name);
+  // The length the references between from and to add.
+  auto referencesLength = [&](int from, int to) {
+    qint64 added = 0;
+    for (int i = text.indexOf(QLatin1Char('&'), from); i >= 0 && i < to && added <= bound;
+         i = text.indexOf(QLatin1Char('&'), i + 1)) {
+      const int end = text.indexOf(QLatin1Char(';'), i + 1);
+      if (end < 0)
+        break;
+      const QStringRef reference = text.midRef(i + 1, end - i - 1);
+      if (reference.isEmpty() || reference.size() > 4096 || reference.contains(QLatin1Char('<')) ||
+          reference.contains(QLatin1Char('&')))
+        continue;
+      const QString name = reference.toString();
+      if (values.contains(name))
+        added += lengthOf(name);
+    }
+    return std::min(added, bound + 1);
+  };
+
+  qint64 added = referencesLength(int(bodyStart), text.size());
+  // A default attribute value that the declarations give is expanded for every element that
+  // takes it: its references count once for each element the body may hold.
+  const QLatin1String attributeList("<!ATTLIST");
+  const qint64 elements = text.midRef(int(bodyStart)).count(QLatin1Char('<')) + 1;
+  for (int at = text.indexOf(attributeList); at >= 0 && at < bodyStart && added <= bound;
+       at = text.indexOf(attributeList, at + 1)) {
+    int next = text.indexOf(QLatin1String("<!"), at + 1);
+    if (next < 0 || next > bodyStart)
+      next = int(bodyStart);
+    added += referencesLength(at, next) * elements;
   }
   return added;
 }

@@ -305,6 +305,10 @@ TEST_F(OvQDomDocumentTest, HostileAndMisencodedXmlIsRefused)
   const QByteArray wide = "<!DOCTYPE r [<!ENTITY w '" + QByteArray(wideLength, 'w') + "'>]>";
   const QByteArray wideText = wide + "<r>" + QByteArray("&w;").repeated(wideCount) + "</r>";
   const QByteArray wideAttribute = wide + "<r a='" + QByteArray("&w;").repeated(wideCount) + "'/>";
+  // A default attribute value naming it a few times, taken by many elements.
+  QByteArray wideDefault = "<!DOCTYPE r [<!ENTITY w '" + QByteArray(wideLength, 'w') + "'><!ATTLIST i a CDATA '" +
+                           QByteArray("&w;").repeated(10) + "'>]><r>" +
+                           QByteArray("<i/>").repeated(wideCount / 10 + 1) + "</r>";
   QByteArray wideUtf16;
   {
     const QString text = QString::fromLatin1(wideAttribute);
@@ -323,6 +327,7 @@ TEST_F(OvQDomDocumentTest, HostileAndMisencodedXmlIsRefused)
       {"a wide entity named often in text", wideText, true},
       {"a wide entity named often in an attribute", wideAttribute, true},
       {"a wide entity named often, in UTF-16", wideUtf16, false},
+      {"a wide entity in a default taken often", wideDefault, true},
       {"bytes that are not UTF-8", "<?xml version='1.0' encoding='UTF-8'?><r a='caf\xe9'/>", false},
       {"bytes that are not UTF-8, undeclared", "<r a='caf\xe9'/>", false},
       {"an encoding nobody knows", "<?xml version='1.0' encoding='no-such-set'?><r a='x'/>", false},
@@ -368,6 +373,8 @@ TEST_F(OvQDomDocumentTest, HostileAndMisencodedXmlIsRefused)
       {"entities within the bound",
        "<!DOCTYPE r [<!ENTITY a 'ab'><!ENTITY b '&a;-&a;'>]><r x='&b;'><!-- &b; --><i>&b;&amp;&#65;</i></r>",
        "ab-ab&A"},
+      {"a default naming entities",
+       "<!DOCTYPE r [<!ENTITY a 'ab'><!ATTLIST i y CDATA '&a;'>]><r x='ab-ab'><i>&a;</i><i>&a;</i></r>", "ab"},
   };
   for (const Accepted& c : accepted) {
     const QString path = folder.filePath("fine.xml");

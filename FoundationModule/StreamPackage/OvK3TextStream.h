@@ -182,6 +182,12 @@ private:
   // having skipped white space at most, when the extraction has to read it.
   template <class T> bool readNumberInWindow(T& value, bool& failed, bool& isAtEnd);
   std::string peekWord() const;
+  // A string value, or the next word of the markup (a field's name, an end tag): in a header
+  // section up to the closing quote of the entry, unescaped while that is set.
+  void readWord(std::string& value);
+  // Whether the next value of the current body field is an empty text, as the writer puts
+  // one; the text is then passed over, up to the field's end tag.
+  bool readEmptyText();
   // A body text or name written in the quoted-string form (a text that is not one word): read
   // whole, and true; anything else is left unread but the white space before it, and false.
   bool readQuotedText(std::string& value);

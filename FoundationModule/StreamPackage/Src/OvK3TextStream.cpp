@@ -732,7 +732,7 @@ void OvK3TextStream::endField()
       writeEndl();
     }
   } else {
-    *this >> mWord;
+    readWord(mWord);
     mEscape = false;
     if (mWord.empty())
       reportTruncation("endField");
@@ -948,7 +948,7 @@ bool OvK3TextStream::readField(const std::string& name)
   if (isAtEndOfInput())
     return false;
   std::string& word = mWord;
-  *this >> word;
+  readWord(word);
   const std::size_t consumed = mLastConsumed;
   const int32_t section = getCurrentSection();
   // A header entry is the name and '="'; a body field a start tag.
@@ -1237,12 +1237,49 @@ bool OvK3TextStream::readQuotedText(std::string& value)
 template <> OvStream& OvK3TextStream::readEncodedValue<std::string>(std::string& value)
 {
   mIsWriting = false;
+  if (readEmptyText()) {
+    value.clear();
+    mLastConsumed = 0;
+    return *this;
+  }
+  readWord(value);
+  return *this;
+}
+
+bool OvK3TextStream::readEmptyText()
+{
+  if (!mStreamBuffer || mFieldNameStack.empty() || getCurrentSection() != eBodySection)
+    return false;
+  std::string skipped;
+  int character = mStreamBuffer->sgetc();
+  while (!OvTraits::eq_int_type(character, OvTraits::eof()) && isWhiteSpace(character)) {
+    skipped += OvTraits::to_char_type(character);
+    character = mStreamBuffer->snextc();
+  }
+  std::string word;
+  while (!OvTraits::eq_int_type(character, OvTraits::eof()) && !isWhiteSpace(character)) {
+    word += OvTraits::to_char_type(character);
+    character = mStreamBuffer->snextc();
+  }
+  // The writer puts an empty text as an empty line between the start tag's line and the end
+  // tag's (a line end may be a carriage return and a line feed); a text that happens to be
+  // the end tag stands on a line of its own instead.
+  const bool empty = std::count(skipped.begin(), skipped.end(), '\n') >= 2 &&
+                     word == msEndNodeStart + mFieldNameStack.back() + msEndNodeClose;
+  // The end tag is left to endField.
+  putBack(empty ? word.size() : skipped.size() + word.size());
+  return empty;
+}
+
+void OvK3TextStream::readWord(std::string& value)
+{
+  mIsWriting = false;
   readComment();
   if (getCurrentSection() != eHeaderSection && readQuotedText(value))
-    return *this;
+    return;
   getString(value);
   if (getCurrentSection() != eHeaderSection)
-    return *this;
+    return;
   std::size_t consumed = mLastConsumed;
   bool appended = false;
   while (!endsWith(value, msQuotedString) && value != msBeginNodeClose) {
@@ -1262,7 +1299,6 @@ template <> OvStream& OvK3TextStream::readEncodedValue<std::string>(std::string&
   mLastConsumed = consumed;
   if (mEscape)
     unformatXMLSymbols(value);
-  return *this;
 }
 
 void OvK3TextStream::checkEndOfInput(const char* typeName)

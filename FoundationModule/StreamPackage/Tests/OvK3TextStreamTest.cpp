@@ -706,6 +706,59 @@ TEST_F(OvK3TextStreamTest, emptyDocumentAndEmptyStringBody)
   EXPECT_EQ(buffer.str(), "\n<label>\n\n</label>\n");
 }
 
+// An empty text leaves an empty line between its field's tags: it reads back empty, the end
+// tag is left to endField, and the fields around it read in place, with line feeds or Windows
+// line ends, also when the empty text is the last thing before the end of the input. A text
+// that is the field's own end tag stands on its line and reads back as itself.
+TEST_F(OvK3TextStreamTest, anEmptyTextInABodyFieldReadsBackEmptyAndLeavesTheNextFieldsInPlace)
+{
+  const std::vector<std::vector<std::string>> cases = {{""},     {"", "word"},      {"word", ""},
+                                                       {"", ""}, {"", "Grüße", ""}, {"</t0>", ""}};
+  for (const bool windowsLineEnds : {false, true}) {
+    for (const std::vector<std::string>& texts : cases) {
+      SCOPED_TRACE(testing::Message() << texts.size() << " texts, the first \"" << texts[0] << "\""
+                                      << (windowsLineEnds ? ", CR LF" : ""));
+      std::stringbuf buffer;
+      {
+        OvK3TextStream stream(&buffer);
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+          stream.beginField("t" + std::to_string(i));
+          stream << texts[i];
+          stream.endField();
+        }
+        stream.beginField("after");
+        stream << 7;
+        stream.endField();
+      }
+      const std::string text = windowsLineEnds ? replaced(buffer.str(), "\n", "\r\n") : buffer.str();
+      std::stringbuf input(text);
+      OvK3TextStream stream(&input);
+      for (std::size_t i = 0; i < texts.size(); ++i) {
+        std::string read = "untouched";
+        ASSERT_TRUE(stream.readField("t" + std::to_string(i))) << i;
+        stream >> read;
+        stream.endField();
+        EXPECT_EQ(read, texts[i]) << i;
+      }
+      int after = 0;
+      ASSERT_TRUE(stream.readField("after"));
+      stream >> after;
+      stream.endField();
+      EXPECT_EQ(after, 7);
+      EXPECT_TRUE(takeReports().empty());
+    }
+  }
+  // An empty text last in the input.
+  std::stringbuf input("\n<t>\n\n</t>\n");
+  OvK3TextStream stream(&input);
+  std::string read = "untouched";
+  ASSERT_TRUE(stream.readField("t"));
+  stream >> read;
+  stream.endField();
+  EXPECT_EQ(read, "");
+  EXPECT_TRUE(takeReports().empty());
+}
+
 // A character value stands alone on its line in a body field: one that is white space reads
 // back as itself, not as the first character of the end tag, with line feeds or Windows line
 // ends, and the values around it read in place.

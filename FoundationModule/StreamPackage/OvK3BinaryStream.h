@@ -195,6 +195,8 @@ private:
   std::deque<uint32_t> mArrayElementCounts;
   // One per open array while reading: the elements passed so far.
   std::deque<uint32_t> mArrayElementsRead;
+  // One per open array: how many objects were open when it opened.
+  std::deque<std::size_t> mArrayObjectDepths;
   // One per array being written: where its count is patched.
   std::deque<std::streampos> mArrayCountPositions;
   // One per open object: where its size field lies.

@@ -89,6 +89,7 @@ OvK3BinaryStream::OvK3BinaryStream(const OvK3BinaryStream& other)
   , mHeldBack(other.mHeldBack)
   , mArrayElementCounts(other.mArrayElementCounts)
   , mArrayElementsRead(other.mArrayElementsRead)
+  , mArrayObjectDepths(other.mArrayObjectDepths)
   , mArrayCountPositions(other.mArrayCountPositions)
   , mObjectSizePositions(other.mObjectSizePositions)
   , mObjectReadEnds(other.mObjectReadEnds)
@@ -109,6 +110,7 @@ OvK3BinaryStream& OvK3BinaryStream::operator=(const OvK3BinaryStream& other)
     OvAsynchronous::operator=(other);
     mArrayElementCounts = other.mArrayElementCounts;
     mArrayElementsRead = other.mArrayElementsRead;
+    mArrayObjectDepths = other.mArrayObjectDepths;
     mArrayCountPositions = other.mArrayCountPositions;
     mObjectSizePositions = other.mObjectSizePositions;
     mObjectReadEnds = other.mObjectReadEnds;
@@ -674,6 +676,12 @@ bool OvK3BinaryStream::readElementSeparator()
   ++mArrayElementsRead.back();
   if (mArrayElementsRead.back() == mArrayElementCounts.back())
     return false;
+  // A separator between the values of a field of an object that an element of the array
+  // holds: the writer counted it with the array's elements, and the count just read says
+  // that the array's own separator after the object is still to come, even when the object
+  // ends the input.
+  if (!mArrayObjectDepths.empty() && mObjectStack.size() > mArrayObjectDepths.back())
+    return true;
   // Every element takes at least one byte: a count that outlives the input belongs to a
   // truncated file.
   if (isEOF()) {
@@ -794,6 +802,7 @@ void OvK3BinaryStream::beginArray()
   writeUnsigned(0, 4);
   mArrayElementCounts.push_back(0);
   mArrayElementsRead.push_back(0);
+  mArrayObjectDepths.push_back(mObjectStack.size());
 }
 
 void OvK3BinaryStream::endField() {}
@@ -869,6 +878,8 @@ void OvK3BinaryStream::endArray()
   }
   mArrayElementCounts.pop_back();
   mArrayElementsRead.pop_back();
+  if (!mArrayObjectDepths.empty())
+    mArrayObjectDepths.pop_back();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -1050,6 +1061,7 @@ bool OvK3BinaryStream::readArray()
   }
   mArrayElementCounts.push_back(count);
   mArrayElementsRead.push_back(0);
+  mArrayObjectDepths.push_back(mObjectStack.size());
   return true;
 }
 

@@ -157,6 +157,104 @@ protected:
   std::vector<OvObject*> mOwned;
 };
 
+// An object that writes its values with an element separator after each, in a field of its
+// own and outside any array of its own, as some classes of the engine write lists of fixed
+// length; reading takes the values only when every separator answers that one follows.
+class OvSeparatedValues : public OvObject
+{
+public:
+  const OvType& getObjectType() const override { return *msType; }
+
+  static OvObject* factory() { return new OvSeparatedValues; }
+
+  inline static OvType* msType = nullptr;
+  int32_t mValues[3] = {0, 0, 0};
+  bool mComplete = false;
+
+protected:
+  OvStream& write(OvStream& stream) const override
+  {
+    stream.writeTypeVersion(*msType);
+    stream.beginField("values");
+    for (int32_t value : mValues) {
+      stream << value;
+      stream.writeElementSeparator();
+    }
+    stream.endField();
+    return stream;
+  }
+
+  OvStream& read(OvStream& stream) override
+  {
+    stream.readTypeVersion(*msType);
+    if (!stream.readField("values"))
+      return stream;
+    int32_t values[3] = {0, 0, 0};
+    bool complete = true;
+    for (unsigned i = 0; i < 3 && complete; ++i) {
+      stream >> values[i];
+      complete = stream.readElementSeparator();
+    }
+    if (complete)
+      std::copy(values, values + 3, mValues);
+    mComplete = complete;
+    stream.endField();
+    return stream;
+  }
+};
+
+// Wherever such an object stands in the list of a file, the last one included, every value
+// comes back and nothing is reported: its separators were counted with the elements of the
+// list it stands in, and the list's own separator after it is still to come.
+TEST_F(OvK3BinaryStreamTest, valuesSeparatedInsideAnObjectReadBackWhereverTheObjectStands)
+{
+  OvSeparatedValues::msType = new OvType("SeparatedValues", OvObject::msType, 0);
+  OvSeparatedValues::msType->setObjectFactoryMethod(&OvSeparatedValues::factory);
+  const struct
+  {
+    const char* name;
+    std::vector<bool> separated; // per root object: separated values, or an Inner object
+  } cases[] = {{"alone", {true}},
+               {"last", {false, true}},
+               {"first", {true, false}},
+               {"two", {true, true}},
+               {"between", {false, true, false}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<const OvObject*> roots;
+    for (std::size_t i = 0; i < c.separated.size(); ++i) {
+      if (!c.separated[i]) {
+        roots.push_back(make<OvTestInner>());
+        continue;
+      }
+      OvSeparatedValues* values = make<OvSeparatedValues>();
+      values->mValues[0] = int32_t(10 * i + 1);
+      values->mValues[1] = int32_t(10 * i + 2);
+      values->mValues[2] = int32_t(10 * i + 3);
+      roots.push_back(values);
+    }
+    mReports.clear();
+    const std::vector<OvObject*> objects = load(save(roots));
+    ASSERT_EQ(objects.size(), roots.size());
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+      ASSERT_EQ(&objects[i]->getObjectType(), &roots[i]->getObjectType()) << i;
+      if (!c.separated[i])
+        continue;
+      const auto* read = static_cast<const OvSeparatedValues*>(objects[i]);
+      EXPECT_TRUE(read->mComplete) << i;
+      EXPECT_EQ(read->mValues[0], int32_t(10 * i + 1)) << i;
+      EXPECT_EQ(read->mValues[1], int32_t(10 * i + 2)) << i;
+      EXPECT_EQ(read->mValues[2], int32_t(10 * i + 3)) << i;
+    }
+    EXPECT_TRUE(mReports.empty());
+  }
+  for (OvObject* object : mOwned)
+    object->destroy();
+  mOwned.clear();
+  delete OvSeparatedValues::msType;
+  OvSeparatedValues::msType = nullptr;
+}
+
 TEST_F(OvK3BinaryStreamTest, theExampleFileHasItsBytesAndReadsBackIntoEqualObjects)
 {
   const std::string data = save({makeExample()});

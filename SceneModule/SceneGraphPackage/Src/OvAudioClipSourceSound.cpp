@@ -124,7 +124,11 @@ OvFoundation::OvStream& OvAudioClipSourceSound::read(OvFoundation::OvStream& str
     stream.endField();
     mURL.fromString(unescapeClipURL(text), OvFoundation::OvURL::eURL);
   }
-  loadURL();
+  // A clip without a URL has no sound to load: it lets the one it had go, without a report.
+  if (mURL.toString().empty())
+    setSound(nullptr);
+  else
+    loadURL();
   return stream;
 }
 

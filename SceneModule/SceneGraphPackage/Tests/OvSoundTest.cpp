@@ -16,6 +16,10 @@
 #include "ObjectPackage/OvSlot.h"
 #include "ObjectPackage/Tests/OvReportCollector.h"
 #include "StreamPackage/OvIOManager.h"
+#include "StreamPackage/OvK3BinaryStream.h"
+#include "StreamPackage/OvK3TextStream.h"
+#include "StreamPackage/OvK4TextStream.h"
+#include "StreamPackage/Tests/OvObjectFilesInMemory.h"
 #include "SystemPackage/OvMIMEManager.h"
 #include "ObjectPackage/OvURL.h"
 
@@ -554,6 +558,46 @@ TEST_F(OvSoundTest, AnAudioClipWithoutSoundReportsAndDropsItsFormerSound)
   ASSERT_FALSE(reports.empty());
   EXPECT_EQ(reports.back(), "OvAudioClipSourceSound::loadURL() : Unable to load the audio clip URL <" +
                                 clip->getURL().toString() + ">.");
+}
+
+// A clip without a URL names no sound: read back from an object file of any encoding it comes
+// back without one, with its description and pitch, and reading reports nothing.
+TEST_F(OvSoundTest, AnAudioClipWithoutURLReadsBackWithoutSoundAndWithoutReport)
+{
+  OvFoundation::OvRCPointer<OvAudioClipSourceSound> clip(new OvAudioClipSourceSound);
+  clip->setPitch(1.5f);
+  clip->setDescription("Glockenspiel, zweite Strophe");
+  const std::vector<std::pair<const char*, std::function<OvFoundation::OvObject*()>>> encodings = {
+      {"K3 text",
+       [&]() {
+         using S = OvFoundation::OvK3TextStream;
+         return OvFoundation::Testing::loadFromMemory<S>(OvFoundation::Testing::saveToMemory<S>(clip.getPointer()));
+       }},
+      {"K3 binary",
+       [&]() {
+         using S = OvFoundation::OvK3BinaryStream;
+         return OvFoundation::Testing::loadFromMemory<S>(OvFoundation::Testing::saveToMemory<S>(clip.getPointer()));
+       }},
+      {"K4 text",
+       [&]() {
+         using S = OvFoundation::OvK4TextStream;
+         std::vector<const OvFoundation::OvObject*> alive;
+         return OvFoundation::Testing::loadFromMemory<S>(OvFoundation::Testing::saveToMemory<S>(clip.getPointer()),
+                                                         alive);
+       }},
+  };
+  for (const auto& encoding : encodings) {
+    SCOPED_TRACE(encoding.first);
+    mReports.take();
+    OvFoundation::OvObject* object = encoding.second();
+    auto* read = dynamic_cast<OvAudioClipSourceSound*>(object);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->getSound(), nullptr);
+    EXPECT_EQ(read->getDescription(), "Glockenspiel, zweite Strophe");
+    EXPECT_EQ(read->getPitch(), 1.5f);
+    EXPECT_EQ(mReports.take(), std::vector<std::string>());
+    object->destroy();
+  }
 }
 
 struct OvClipLoadCase

@@ -210,6 +210,9 @@ OvController* OvSequence::removeController(unsigned index, bool destroy)
     return nullptr;
   OvDestroyingPointer<OvController> controller = std::move(mControllers[index]);
   mControllers.erase(mControllers.begin() + index);
+  // An entry that setController emptied goes with nothing to let go of or hand back.
+  if (controller == nullptr)
+    return nullptr;
   if (!destroy) {
     letGo(controller.get());
     return controller.release();

@@ -3,10 +3,13 @@
 #include "SceneGraphPackage/OvAnimationDecorator.h"
 #include "SceneGraphPackage/OvNodeExtension.h"
 #include "SceneGraphPackage/OvSceneNode.h"
+#include "SceneGraphPackage/OvTransformNode.h"
 #include "ViewPackage/OvGraphicsPass.h"
 #include "ViewPackage/OvGraphicsPassGroup.h"
 
 #include "AnimationPackage/OvAnimationManager.h"
+#include "AnimationPackage/OvKeyFrameController.h"
+#include "AnimationPackage/OvLinearEvaluator.h"
 #include "AnimationPackage/OvSequence.h"
 #include "ObjectPackage/OvObject.h"
 
@@ -37,6 +40,9 @@ public:
   virtual bool walk() = 0;
   // Takes the entry at the index out of the list, ending it.
   virtual void removeEnding(unsigned index) = 0;
+  // Takes the entry at the index out of the list without ending it: what the list hands back
+  // (ended here when it is something).
+  virtual const void* removeHandingBack(unsigned index) = 0;
   // Ends the holder with whatever it still lists.
   virtual void end() = 0;
   // Stores the holder and reads it back: the number of live entries the copy holds, or -1
@@ -68,6 +74,15 @@ public:
     return !mGroup->renderStereoLeftAndRight();
   }
   void removeEnding(unsigned index) override { EXPECT_EQ(mGroup->removeGraphicsPass(int(index), true), nullptr); }
+  const void* removeHandingBack(unsigned index) override
+  {
+    OvGraphics::OvGraphicsPass* pass = mGroup->removeGraphicsPass(int(index), false);
+    if (pass != nullptr) {
+      pass->removeReference();
+      pass->destroy(true);
+    }
+    return pass;
+  }
   void end() override
   {
     mGroup->removeReference();
@@ -117,6 +132,13 @@ public:
     return mNode->getExtension(1)->getScene() == nullptr;
   }
   void removeEnding(unsigned index) override { EXPECT_EQ(mNode->removeExtension(index, true), nullptr); }
+  const void* removeHandingBack(unsigned index) override
+  {
+    OvNodeExtension* extension = mNode->removeExtension(index, false);
+    if (extension != nullptr)
+      extension->destroy();
+    return extension;
+  }
   void end() override
   {
     if (mNode->getParent() != nullptr)
@@ -166,6 +188,13 @@ public:
     return true;
   }
   void removeEnding(unsigned index) override { EXPECT_EQ(mDecorator->removeSequence(index, true), nullptr); }
+  const void* removeHandingBack(unsigned index) override
+  {
+    OvFoundation::OvSequence* sequence = mDecorator->removeSequence(index, false);
+    if (sequence != nullptr)
+      sequence->destroy();
+    return sequence;
+  }
   void end() override { mDecorator->destroy(true); }
   int roundTripLiveEntries(const OvObjectFileEncoding& encoding) const override
   {
@@ -183,6 +212,83 @@ private:
   OvAnimationDecorator* mDecorator;
 };
 
+typedef OvFoundation::OvKeyFrameController<OvFoundation::OvLinearEvaluator<OvFoundation::OvVec3<double>, float>>
+    OvPositionController;
+
+// A sequence of three position controllers whose first was replaced by none. The controllers
+// are given their targets for the walk only: a stored controller does not store its target.
+class OvSequenceControllersRow : public OvHolderWithAHole
+{
+public:
+  OvSequenceControllersRow()
+    : mSequence(new OvFoundation::OvSequence(OvFoundation::OvSequence::eSingle, 1.0f))
+  {
+    for (int i = 1; i <= 3; ++i) {
+      const double value = i;
+      auto* evaluator = new OvFoundation::OvLinearEvaluator<OvFoundation::OvVec3<double>, float>(
+          {{0.0f, OvFoundation::OvVec3<double>(0, 0, 0)}, {1.0f, OvFoundation::OvVec3<double>(value, value, value)}});
+      mSequence->insertController(new OvPositionController(nullptr, "Position", evaluator), ~0u);
+      mTargets.push_back(OvTransformNode::create());
+    }
+    // The replaced controller is let go of, not ended.
+    OvFoundation::OvController* replaced = mSequence->editController(0);
+    mSequence->setController(nullptr, 0);
+    replaced->destroy();
+  }
+  unsigned count() const override { return mSequence->getNbControllers(); }
+  bool isEmpty(unsigned index) const override { return mSequence->getController(index) == nullptr; }
+  bool walk() override
+  {
+    for (unsigned i = 1; i < count(); ++i)
+      mSequence->editController(i)->setTarget(mTargets[i]);
+    // Real-precision counterparts, a copy and two ticks: the first starts the time line, the
+    // second plays the end of the keys.
+    mSequence->toRealControllers();
+    OvFoundation::OvSequence* copy = mSequence->clone();
+    const bool copied = copy->getNbControllers() == 2;
+    copy->destroy();
+    mSequence->start();
+    mSequence->update(10.0);
+    mSequence->update(11.0);
+    bool reached = copied;
+    for (unsigned i = 1; i < count(); ++i) {
+      const double value = i + 1;
+      reached = reached && mTargets[i]->getPosition() == OvFoundation::OvVec3<double>(value, value, value);
+      mSequence->editController(i)->setTarget(nullptr);
+    }
+    return reached;
+  }
+  void removeEnding(unsigned index) override { EXPECT_EQ(mSequence->removeController(index, true), nullptr); }
+  const void* removeHandingBack(unsigned index) override
+  {
+    OvFoundation::OvController* controller = mSequence->removeController(index, false);
+    if (controller != nullptr)
+      controller->destroy();
+    return controller;
+  }
+  void end() override
+  {
+    mSequence->destroy();
+    for (OvTransformNode* target : mTargets)
+      target->destroy();
+  }
+  int roundTripLiveEntries(const OvObjectFileEncoding& encoding) const override
+  {
+    OvFoundation::OvSequence* copy = OvFoundation::OvSequence::cast(encoding.load(encoding.save(mSequence)));
+    if (copy == nullptr)
+      return -1;
+    int live = 0;
+    for (unsigned i = 0; i < copy->getNbControllers(); ++i)
+      live += copy->getController(i) != nullptr ? 1 : 0;
+    copy->destroy();
+    return live;
+  }
+
+private:
+  OvFoundation::OvSequence* mSequence;
+  std::vector<OvTransformNode*> mTargets;
+};
+
 struct OvListRow
 {
   const char* name;
@@ -198,6 +304,7 @@ const OvListRow cListRows[] = {
     {"pass group passes", &makeRow<OvPassGroupRow>},
     {"node extensions", &makeRow<OvNodeExtensionsRow>},
     {"animation decorator sequences", &makeRow<OvAnimationSequencesRow>},
+    {"sequence controllers", &makeRow<OvSequenceControllersRow>},
 };
 
 // Each holder starts as its setter left it: an empty entry, then two live ones.
@@ -239,6 +346,22 @@ TEST(OvEmptyListEntryTest, TheEmptyEntryIsRemovedWithNothingToEndAndTheHolderEnd
   for (const OvListRow& row : cListRows) {
     SCOPED_TRACE(std::string(row.name) + ", ended as it is");
     holderWithAHole(row)->end();
+  }
+}
+
+TEST(OvEmptyListEntryTest, TheEmptyEntryTakenOutUnendedHandsBackNothing)
+{
+  for (const OvListRow& row : cListRows) {
+    SCOPED_TRACE(row.name);
+    std::unique_ptr<OvHolderWithAHole> holder = holderWithAHole(row);
+    EXPECT_EQ(holder->removeHandingBack(0), nullptr);
+    ASSERT_EQ(holder->count(), 2u);
+    EXPECT_FALSE(holder->isEmpty(0));
+    EXPECT_FALSE(holder->isEmpty(1));
+    // A live entry taken out the same way is handed back.
+    EXPECT_NE(holder->removeHandingBack(1), nullptr);
+    EXPECT_EQ(holder->count(), 1u);
+    holder->end();
   }
 }
 

@@ -523,6 +523,9 @@ void OvVolumeDecal::addTriangle(const VecF* decalSpace, const VecF* positions, c
 void OvVolumeDecal::buildPrimitive(OvGraphics::OvPrimitive* target, const OvGraphics::OvPrimitive* source,
                                    const OvFoundation::OvMat4<double>& toDecalSpace, const VecF& halfSize)
 {
+  // A receiver's entry that a null replacement emptied has no triangle to give.
+  if (source == nullptr)
+    return;
   const OvGraphics::OvVertexBuffer* buffer = source->getVertexBuffer(0);
   if (buffer == nullptr)
     return;

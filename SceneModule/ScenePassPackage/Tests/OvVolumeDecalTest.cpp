@@ -440,6 +440,34 @@ TEST(OvVolumeDecalTest, ATriangleWithACornerThatIsNotFiniteIsPassedOver)
   }
 }
 
+// A receiver whose geometry lists an entry that a null replacement emptied (scripts and
+// editors set entries through the geometry's container) gives the triangles of its other
+// entries, wherever the empty one stands.
+TEST(OvVolumeDecalTest, AnEmptiedEntryOfAReceiversGeometryIsPassedOver)
+{
+  for (unsigned emptied : {0u, 1u}) {
+    SCOPED_TRACE(emptied == 0 ? "the first entry emptied" : "the last entry emptied");
+    OvGroupNode* group = OvGroupNode::create();
+    OvVolumeDecal* decal = makeDecal(VecD(0, 0, 0), VecD(2, 1, 2));
+    OvShapeNode* receiver = makeShape({VecD(0, 0, 0), VecD(0.5, 0, 0), VecD(0, 0.5, 0)});
+    OvGraphics::OvGeometry* geometry = receiver->editGeometry();
+    geometry->insertPrimitive(makeTriangles({VecD(0, 0, 0.25), VecD(0.5, 0, 0.25), VecD(0, 0.5, 0.25)}), emptied);
+    ASSERT_TRUE(geometry->setAttributeContainerValue(
+        "Primitives", OvFoundation::OvField(static_cast<OvFoundation::OvObject*>(nullptr)), emptied));
+    ASSERT_EQ(geometry->getNbPrimitives(), 2u);
+    ASSERT_EQ(geometry->getPrimitive(emptied), nullptr);
+    group->insertChild(receiver, ~0u);
+    decal->addReceiver(receiver, false);
+    group->insertChild(decal, ~0u);
+    decal->getBound();
+    const std::vector<OvBuiltVertex> vertices = builtVertices(*decal);
+    ASSERT_EQ(vertices.size(), 3u) << "the live entry's triangle";
+    expectNear(vertices[0].position, VecD(0, 0, 0), 1e-6);
+    expectNear(vertices[1].position, VecD(0.5, 0, 0), 1e-6);
+    group->destroy();
+  }
+}
+
 // Positions and normals are found through the receiver's vertex format, wherever they sit.
 TEST(OvVolumeDecalTest, ReadsReceiversThroughTheirVertexFormat)
 {

@@ -322,8 +322,8 @@ void OvQObjectView::recursiveRefreshAttributes(OvQObjectViewItem* item, const Ov
       recursiveRefresh(child);
       continue;
     }
-    std::vector<OvField> values;
-    if (named.second->getValues(item->getObject(), values) && !values.empty() && values.front().toOvObject() != nullptr)
+    // A list whose first entry was emptied still shows the objects of its other entries.
+    if (!objectViewHeldObjects(named.second, item->getObject()).empty())
       new OvQObjectViewItem(item, item->getObject(), OvQObjectViewItem::eAttributeItem, named.first);
   }
   for (const auto& stale : children)

@@ -3,6 +3,8 @@
 #include "OvObjectViewTestSupport.h"
 
 #include "ObjectPackage/OvDynamicObject.h"
+#include "ViewPackage/OvGraphicsPass.h"
+#include "ViewPackage/OvGraphicsPassGroup.h"
 #include "QtIntegration/OvQtConversions.h"
 
 #include "QtIntegration/Tests/OvApplicationTestEnvironment.h"
@@ -269,6 +271,44 @@ TEST_F(OvObjectViewTest, ReReadAppendsAttributeItemsThatFillAtTheNextReRead)
   pressF5();
   EXPECT_EQ(QStringList{"<a>"}, childTexts(children));
   EXPECT_EQ(order, childTexts(item)) << "kept";
+}
+
+// A pass group whose passes a script replaced, one by nothing: the re-read shows the list
+// with the passes it still holds, wherever the emptied entry stands.
+TEST_F(OvObjectViewTest, ReReadShowsAListWithAnEmptiedEntryWithItsOtherObjects)
+{
+  for (unsigned emptied : {0u, 2u}) {
+    SCOPED_TRACE(emptied == 0 ? "the first entry emptied" : "the last entry emptied");
+    OvGraphics::OvGraphicsPassGroup* group = OvGraphics::OvGraphicsPassGroup::create();
+    group->addReference();
+    for (int i = 0; i < 3; ++i)
+      group->insertGraphicsPass(OvGraphics::OvGraphicsPass::create(), ~0u);
+    ASSERT_TRUE(group->setAttributeContainerValue(
+        "GraphicsPass", OvFoundation::OvField(static_cast<OvFoundation::OvObject*>(nullptr)), emptied));
+    std::vector<const OvFoundation::OvObject*> live;
+    for (unsigned i = 0; i < group->getNbGraphicsPasses(); ++i)
+      if (group->getGraphicsPass(i) != nullptr)
+        live.push_back(group->getGraphicsPass(i));
+    ASSERT_EQ(live.size(), 2u);
+
+    mView->setOptions(1);
+    QTreeWidgetItem* item = mView->addRootObject(group, false);
+    pressF5();
+    pressF5();
+    QTreeWidgetItem* passes = nullptr;
+    for (int i = 0; i < item->childCount(); ++i)
+      if (item->child(i)->text(0) == "GraphicsPass")
+        passes = item->child(i);
+    ASSERT_NE(passes, nullptr) << "the list item";
+    std::vector<const OvFoundation::OvObject*> shown;
+    for (int i = 0; i < passes->childCount(); ++i)
+      if (auto* child = dynamic_cast<OvQObjectViewItem*>(passes->child(i)))
+        shown.push_back(child->getObject());
+    EXPECT_EQ(shown, live);
+    mView->clearRootObjects();
+    group->removeReference();
+    group->destroy(true);
+  }
 }
 
 TEST_F(OvObjectViewTest, RemovedObjectsStayUnderACollapsedParentUntilF5)

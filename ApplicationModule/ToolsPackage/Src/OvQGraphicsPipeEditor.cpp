@@ -1,5 +1,7 @@
 #include "ToolsPackage/OvQGraphicsPipeEditor.h"
 
+#include "QtIntegration/OvQtConversions.h"
+
 #include "GraphicsPackage/OvGraphicsDevice.h"
 #include "ObjectPackage/OvSlotBase.h"
 #include "ViewPackage/OvDeviceCommand.h"
@@ -19,10 +21,16 @@ namespace OvApplication {
 
 namespace {
 
-// Sort path names are UTF-8, as the lists show them.
+// Sort path names are engine text: the lists show them in the engine's character set and a
+// chosen text is read back in it, so the name found is the one listed.
+QString pipeEditorUnitText(const std::string& name)
+{
+  return toQString(name);
+}
+
 const OvFoundation::OvRCPointer<OvGraphics::OvSortPath>& pipeEditorSortPath(const QString& name)
 {
-  return OvGraphics::OvSortPath::getSortPath(name.toStdString());
+  return OvGraphics::OvSortPath::getSortPath(toOvString(name));
 }
 
 // The integer part, truncated toward zero, as the display shows it.
@@ -413,7 +421,7 @@ void OvQGraphicsPipeEditor::buildSortingUnitsList()
   mCBDefaultTransluentUnit->clear();
   mCBDefaultOpaqueUnit->clear();
   for (unsigned id = 0; id < OvGraphics::OvSorter::getNbSortingUnits(); ++id) {
-    const QString name = QString::fromStdString(OvGraphics::OvSorter::getSortingUnitSortPath(id)->getName());
+    const QString name = pipeEditorUnitText(OvGraphics::OvSorter::getSortingUnitSortPath(id)->getName());
     mCBDisplayedUnit->addItem(name);
     mCBDefaultTransluentUnit->addItem(name);
     mCBDefaultOpaqueUnit->addItem(name);
@@ -422,14 +430,14 @@ void OvQGraphicsPipeEditor::buildSortingUnitsList()
   const std::string opaqueUnit = OvGraphics::OvSorter::getDefaultOpaqueUnitName();
   for (unsigned i = 0; i < OvGraphics::OvSorter::getNbVirtualSortingUnits(); ++i) {
     const std::string& name = OvGraphics::OvSorter::getVirtualSortingUnitSortPath(i)->getName();
-    mCBDisplayedUnit->addItem(QString::fromStdString(name));
+    mCBDisplayedUnit->addItem(pipeEditorUnitText(name));
     if (name != translucentUnit && name != opaqueUnit) {
-      mCBDefaultTransluentUnit->addItem(QString::fromStdString(name));
-      mCBDefaultOpaqueUnit->addItem(QString::fromStdString(name));
+      mCBDefaultTransluentUnit->addItem(pipeEditorUnitText(name));
+      mCBDefaultOpaqueUnit->addItem(pipeEditorUnitText(name));
     }
   }
   const auto select = [](QComboBox* list, const std::string& name) {
-    list->setCurrentIndex(list->findText(QString::fromStdString(name), Qt::MatchExactly | Qt::MatchCaseSensitive));
+    list->setCurrentIndex(list->findText(pipeEditorUnitText(name), Qt::MatchExactly | Qt::MatchCaseSensitive));
   };
   select(mCBDisplayedUnit, mDisplayedUnit ? mDisplayedUnit->getName() : std::string());
   const OvFoundation::OvRCPointer<OvGraphics::OvSortPath>& translucent =
@@ -457,7 +465,7 @@ void OvQGraphicsPipeEditor::setDisplayedSortPath(const OvFoundation::OvRCPointer
 
 QString OvQGraphicsPipeEditor::getDisplayedUnit() const
 {
-  return mDisplayedUnit ? QString::fromStdString(mDisplayedUnit->getName()) : QString();
+  return mDisplayedUnit ? pipeEditorUnitText(mDisplayedUnit->getName()) : QString();
 }
 
 void OvQGraphicsPipeEditor::changeDisplayedUnit(const QString& pUnit)

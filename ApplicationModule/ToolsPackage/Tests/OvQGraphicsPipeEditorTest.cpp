@@ -3,6 +3,7 @@
 #include "OvGraphicsEditorTestSupport.h"
 
 #include "ObjectPackage/OvSlot.h"
+#include "QtIntegration/OvQtConversions.h"
 #include "ViewPackage/OvDeviceCommand.h"
 #include "ViewPackage/OvGraphicsPipe.h"
 #include "ViewPackage/OvGraphicsPipeManager.h"
@@ -662,26 +663,46 @@ TEST_F(OvQGraphicsPipeEditorTest, LimiterControlsDriveThePipesLimiter)
   EXPECT_EQ(mPipe->getNbPipelines(), 3);
 }
 
-// A sorting unit whose name is beyond Latin-1 (a unit of a Greek scene) is shown, displayed
-// and chosen as a default target under its own name.
+// A sorting unit's name is engine text: the lists show it in the engine's character set
+// (a unit of a Greek scene in UTF-8, a French one in Latin-1), and the unit chosen under that
+// text is displayed and becomes the default target under its own name. The lists read the
+// names as UTF-8 whatever the set, so in Latin-1 the chosen text named no unit.
 TEST_F(OvQGraphicsPipeEditorTest, AUnitNamedInAnotherScriptIsChosenByItsName)
 {
-  const std::string greek =
-      "\xce\x9c\xce\xbf\xce\xbd\xce\xac\xce\xb4\xce\xb1 \xce\xb4\xce\xbf\xce\xba\xce\xb9\xce\xbc\xce\xae\xcf\x82";
-  const OvPath path = OvSortPath::getSortPath(greek);
-  if (path->getId() == OvSortPath::cInvalidId) {
-    ASSERT_TRUE(OvSorter::insertSortingUnit(&OvGraphics::OvRetainedSortingUnit::create, path, 7.5f));
+  // The set in use before is back however the test ends.
+  const std::unique_ptr<const int, void (*)(const int*)> previous(new int(getDefaultCharSet()), [](const int* mib) {
+    setDefaultCharSet(*mib);
+    delete mib;
+  });
+  const struct
+  {
+    int charSet;
+    const char* name;
+    const char* shown; // UTF-8
+  } rows[] = {
+      {106, "\xce\x9c\xce\xbf\xce\xbd\xce\xac\xce\xb4\xce\xb1 \xce\xb4\xce\xbf\xce\xba\xce\xb9\xce\xbc\xce\xae\xcf\x82",
+       "\xce\x9c\xce\xbf\xce\xbd\xce\xac\xce\xb4\xce\xb1 \xce\xb4\xce\xbf\xce\xba\xce\xb9\xce\xbc\xce\xae\xcf\x82"},
+      {4, "Unit\xe9 d'essai", "Unit\xc3\xa9 d'essai"}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.charSet);
+    setDefaultCharSet(row.charSet);
+    const std::string unitName = row.name;
+    const OvPath path = OvSortPath::getSortPath(unitName);
+    if (path->getId() == OvSortPath::cInvalidId) {
+      ASSERT_TRUE(OvSorter::insertSortingUnit(&OvGraphics::OvRetainedSortingUnit::create, path, 7.5f));
+    }
+    const QString name = QString::fromUtf8(row.shown);
+    OvQGraphicsPipeEditor editor;
+    editor.show();
+    QComboBox* displayed = child<QComboBox>(editor, "mCBDisplayedUnit");
+    ASSERT_TRUE(Testing::chooseItem(displayed, name)) << items(displayed).join(", ").toStdString();
+    EXPECT_EQ(editor.getDisplayedUnit(), name);
+    QComboBox* opaqueList = child<QComboBox>(editor, "mCBDefaultOpaqueUnit");
+    ASSERT_TRUE(Testing::chooseItem(opaqueList, name));
+    EXPECT_EQ(OvSorter::getDefaultOpaqueUnitTarget()->getName(), unitName);
+    EXPECT_EQ(opaqueList->currentText(), name);
+    OvSorter::setDefaultOpaqueUnitTarget(mOpaqueTarget);
   }
-  const QString name = QString::fromStdString(greek);
-  OvQGraphicsPipeEditor editor;
-  editor.show();
-  QComboBox* displayed = child<QComboBox>(editor, "mCBDisplayedUnit");
-  ASSERT_TRUE(Testing::chooseItem(displayed, name));
-  EXPECT_EQ(editor.getDisplayedUnit(), name);
-  QComboBox* opaqueList = child<QComboBox>(editor, "mCBDefaultOpaqueUnit");
-  ASSERT_TRUE(Testing::chooseItem(opaqueList, name));
-  EXPECT_EQ(OvSorter::getDefaultOpaqueUnitTarget()->getName(), greek);
-  EXPECT_EQ(opaqueList->currentText(), name);
 }
 
 } // namespace

@@ -21,6 +21,9 @@ public:
   explicit OvQLuaDebuggerEditor(QWidget* parent = nullptr);
   ~OvQLuaDebuggerEditor() override;
 
+protected:
+  void changeEvent(QEvent* event) override;
+
 protected slots:
   void resumeLuaActionSlot(bool pChecked);
   void stepLuaActionSlot(bool pChecked);

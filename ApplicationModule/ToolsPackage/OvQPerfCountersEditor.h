@@ -29,6 +29,10 @@ public:
   // The report file that the last save named, when its folder existed; empty at first.
   const QString& getLastFileName() const { return mLastFileName; }
 
+protected:
+  // The form in the new language, the counting button still naming what it does next.
+  void changeEvent(QEvent* event) override;
+
 private slots:
   void refresh();
   void startStopSlot(bool pChecked);

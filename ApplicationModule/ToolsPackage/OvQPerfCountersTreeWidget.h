@@ -49,6 +49,11 @@ public:
 public slots:
   void setSortingEnabled(bool pEnabled);
 
+protected:
+  // The titles in the new language; a session row still showing the name last given shows
+  // it translated again.
+  void changeEvent(QEvent* event) override;
+
 private:
   void initTree();
   OvQPerfTreeWidgetItem* addCounter(OvFoundation::OvCounter* counter, OvQPerfTreeWidgetItem* parent);
@@ -75,6 +80,9 @@ private:
   int mWidestComment = 0;
   // The width of each name and comment met, measured once: they come again at every rebuild.
   QHash<QString, int> mTextWidths;
+  // The name last given to setSessionName and the text it showed.
+  QString mSessionSource;
+  QString mSessionShown;
 };
 
 } // namespace OvApplication

@@ -1,6 +1,6 @@
 # The debug tools, board and effect editors. Their forms (*.ui beside the headers) are
 # compiled by uic into the headers theirs include (ov_add_packages); the icons are compiled in from
-# ToolsPackage.qrc. The effect editors' texts are translated in Translations/ (one .ts file
+# ToolsPackage.qrc. The texts of the effect editors and debug tools are translated in Translations/ (one .ts file
 # per language, named OvToolsPackage_<language>.ts); lrelease builds them into
 # <build>/bin/Translations/ with the library, beside the program's own translation modules.
 # Nothing to link beyond the library's own dependencies.

@@ -4,6 +4,8 @@
 
 #include "ObjectPackage/OvDynamicObject.h"
 
+#include <QEvent>
+
 using namespace OvApplication;
 
 OvQLuaDebuggerEditor::OvQLuaDebuggerEditor(QWidget* parent)
@@ -20,6 +22,13 @@ OvQLuaDebuggerEditor::~OvQLuaDebuggerEditor()
 {
   disconnect(mResumeConnection);
   disconnect(mStepConnection);
+}
+
+void OvQLuaDebuggerEditor::changeEvent(QEvent* event)
+{
+  if (event->type() == QEvent::LanguageChange)
+    retranslateUi(this);
+  QWidget::changeEvent(event);
 }
 
 void OvQLuaDebuggerEditor::resumeLuaActionSlot(bool /*pChecked*/)

@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -77,6 +78,15 @@ void OvQPerfCountersEditor::hideCloseButton()
 void OvQPerfCountersEditor::setSessionName(QString name)
 {
   mPerfCountersTreeWidget->setSessionName(name);
+}
+
+void OvQPerfCountersEditor::changeEvent(QEvent* event)
+{
+  if (event->type() == QEvent::LanguageChange) {
+    retranslateUi(this);
+    mStopStartButton->setText(perfEditorText(mStopStartButton->isChecked() ? "STOP" : "START"));
+  }
+  QWidget::changeEvent(event);
 }
 
 void OvQPerfCountersEditor::refresh()

@@ -7,6 +7,7 @@
 #include "SystemPackage/OvPerformanceCounters.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QHeaderView>
 
@@ -72,7 +73,25 @@ void OvQPerfCountersTreeWidget::setSessionName(QString name)
   // translations, so that a name in any script finds its own; an untranslated name shows as it
   // was.
   const QByteArray source = name.toUtf8();
-  row->setText(0, QCoreApplication::translate(cPerfTreeContext, source.constData()));
+  mSessionSource = name;
+  mSessionShown = QCoreApplication::translate(cPerfTreeContext, source.constData());
+  row->setText(0, mSessionShown);
+}
+
+void OvQPerfCountersTreeWidget::changeEvent(QEvent* event)
+{
+  if (event->type() == QEvent::LanguageChange) {
+    // Not the form's own retranslation: it names the sample rows, which the tree does not keep.
+    setWindowTitle(QCoreApplication::translate(cPerfTreeContext, "Perfs counters treeview"));
+    const char* const titles[] = {"Perf Counters", "Called", "Last", "Total", "Mean", "Peak", "Comment"};
+    QTreeWidgetItem* header = mCountersTreeWidget->headerItem();
+    for (int column = 0; column < 7; ++column)
+      header->setText(column, QCoreApplication::translate(cPerfTreeContext, titles[column]));
+    if (getSessionRow() != nullptr && getSessionName() == mSessionShown)
+      setSessionName(mSessionSource);
+    fitHeaders();
+  }
+  QWidget::changeEvent(event);
 }
 
 void OvQPerfCountersTreeWidget::restoreSessionRow(const QString& name)

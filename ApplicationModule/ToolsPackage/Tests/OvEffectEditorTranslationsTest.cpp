@@ -5,7 +5,10 @@
 #include "ToolsPackage/OvQGraphicsDeviceEditor.h"
 #include "ToolsPackage/OvQGraphicsEffectEditorWidget.h"
 #include "ToolsPackage/OvQGraphicsPipeEditor.h"
+#include "ToolsPackage/OvQLuaDebuggerEditor.h"
 #include "ToolsPackage/OvQParticleEditorWidget.h"
+#include "ToolsPackage/OvQPerfCountersEditor.h"
+#include "ToolsPackage/OvQPerfCountersTreeWidget.h"
 #include "ToolsPackage/OvQSymptomEditorWidget.h"
 
 #include <gtest/gtest.h>
@@ -70,6 +73,8 @@ struct OvTranslatedForm
   QStringList alike;
   // Labels that show the values of the edited object rather than texts of the form.
   QStringList values = {};
+  // Labels, buttons and group boxes the form shows at least.
+  int minTexts = 3;
 };
 
 const std::vector<OvTranslatedForm>& translatedForms()
@@ -90,6 +95,11 @@ const std::vector<OvTranslatedForm>& translatedForms()
       {"QGraphicsPipeEditor",
        [] { return new OvQGraphicsPipeEditor(nullptr); },
        {"Tri", "kTri/s", "ko", "Mo/s", "Com", "Com/s"}},
+      // The tool tips of the counters' window are French already.
+      {"PerfCounterEditor",
+       [] { return new OvQPerfCountersEditor(nullptr); },
+       {"remet \u00e0 z\u00e9ro les valeurs", "efface l'arbre", "Sauvegarde les performances au format XML"}},
+      {"OvQLuaDebuggerEditorWidget", [] { return new OvQLuaDebuggerEditor(nullptr); }, {}, {}, 2},
   };
   return forms;
 }
@@ -165,7 +175,7 @@ TEST(OvEffectEditorTranslationsTest, EveryFormTextReadsWholeInEveryLanguage)
         else if (box != nullptr && !box->title().isEmpty() && box->width() < box->minimumSizeHint().width())
           cut << box->objectName() + ": " + box->title();
       }
-      EXPECT_GT(texts, 2);
+      EXPECT_GE(texts, form.minTexts);
       EXPECT_EQ(cut.join(QStringLiteral(" | ")).toStdString(), "");
     }
     if (!language.isEmpty())

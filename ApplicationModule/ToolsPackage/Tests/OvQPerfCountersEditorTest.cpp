@@ -7,12 +7,15 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDomDocument>
+#include <QEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -21,6 +24,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTranslator>
 #include <QTreeWidget>
 
 #include <functional>
@@ -261,6 +265,72 @@ TEST_F(OvPerfCountersEditorTest, HeadersReadWholeAtTheFirstSize)
   EXPECT_EQ(std::vector<std::string>(), cutHeaders());
   child<QCheckBox>("mSortCheckBox")->click();
   EXPECT_EQ(std::vector<std::string>(), cutHeaders()) << "sorted";
+}
+
+// A language change reaches the whole window: the counting button names what it does next
+// in the new language, the tree's titles and its default session row follow, a session name
+// of the user's stays, the display choice and the counting are kept, and the save dialog
+// opens in the new language. Back in English every text is English again.
+TEST_F(OvPerfCountersEditorTest, ALanguageChangeReachesTheButtonTheTreeAndTheSaveDialog)
+{
+  click("mStopStartButton");
+  ASSERT_TRUE(registry().getPerformanceCountersState());
+  const char* const titles[] = {"Perf Counters", "Called", "Last", "Total", "Mean", "Peak", "Comment"};
+  const char* const choices[] = {"local %", "global %", "values"};
+  const struct
+  {
+    const char* language; // null: English again
+    const char* session;  // given before the change; null: the row stays as it is
+  } rows[] = {{"French", nullptr}, {"Greek", nullptr}, {nullptr, nullptr}, {"Italian", "Nightly"}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.language != nullptr ? row.language : "English");
+    if (row.session != nullptr)
+      mEditor->setSessionName(QString::fromLatin1(row.session));
+    QTranslator translator;
+    if (row.language != nullptr) {
+      ASSERT_TRUE(
+          translator.load(QString::fromLatin1(OV_TOOLS_TRANSLATIONS_DIR "OvToolsPackage_%1.qm").arg(row.language)));
+      ASSERT_TRUE(QCoreApplication::installTranslator(&translator));
+    }
+    const auto translated = [&](const char* context, const char* text) {
+      const QString shown = QCoreApplication::translate(context, text);
+      // "Total" is the same word in French and Spanish.
+      if (row.language != nullptr && qstrcmp(text, "Total") != 0) {
+        EXPECT_NE(shown, QString::fromLatin1(text)) << text << " has no translation";
+      }
+      return shown;
+    };
+    QEvent change(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(mEditor.get(), &change);
+
+    EXPECT_EQ(translated("PerfCounterEditor", "STOP"), startStop()->text());
+    EXPECT_TRUE(registry().getPerformanceCountersState());
+    EXPECT_EQ(translated("PerfCounterEditor", "Performances Counters Editor"), mEditor->windowTitle());
+    QComboBox* show = child<QComboBox>("mShowTypeComboBox");
+    EXPECT_EQ(2, show->currentIndex());
+    for (int i = 0; i < 3; ++i)
+      EXPECT_EQ(translated("PerfCounterEditor", choices[i]), show->itemText(i));
+    for (int column = 0; column < 7; ++column)
+      EXPECT_EQ(translated("PerfCountersTreeWidget", titles[column]), tree()->headerItem()->text(column));
+    EXPECT_EQ(row.session != nullptr ? QString::fromLatin1(row.session)
+                                     : translated("PerfCountersTreeWidget", "Perf Counters"),
+              tree()->topLevelItem(0)->text(0));
+
+    QStringList dialogTexts;
+    onNextDialog([&](QWidget* dialog) {
+      dialogTexts << dialog->windowTitle() << dialog->findChild<QLabel*>("mSessionName")->text()
+                  << dialog->findChild<QLabel*>("mFileNameLabel")->text();
+      QTest::mouseClick(dialog->findChild<QDialogButtonBox*>("mOkCancelbuttonBox")->button(QDialogButtonBox::Cancel),
+                        Qt::LeftButton);
+    });
+    click("mSavePerfsButton");
+    EXPECT_EQ(
+        (QStringList{translated("PerfCounterEditor", "Save Performances Counters log"),
+                     translated("SavePerfDialog", "Session Name :"), translated("SavePerfDialog", "File Name :")}),
+        dialogTexts);
+    if (row.language != nullptr)
+      QCoreApplication::removeTranslator(&translator);
+  }
 }
 
 TEST_F(OvPerfCountersEditorTest, SavingWritesTheReportUnderTheSessionName)

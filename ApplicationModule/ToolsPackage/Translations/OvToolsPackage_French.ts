@@ -503,4 +503,168 @@
         <translation>Tous</translation>
     </message>
 </context>
+<context>
+    <name>PerfCounterEditor</name>
+    <message>
+        <source>Performances Counters Editor</source>
+        <translation>Éditeur des compteurs de performances</translation>
+    </message>
+    <message>
+        <source>START</source>
+        <translation>DÉMARRER</translation>
+    </message>
+    <message>
+        <source>STOP</source>
+        <translation>ARRÊTER</translation>
+    </message>
+    <message>
+        <source>remet à zéro les valeurs</source>
+        <translation>remet à zéro les valeurs</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>Remettre à zéro</translation>
+    </message>
+    <message>
+        <source>Ctrl+R</source>
+        <translation>Ctrl+R</translation>
+    </message>
+    <message>
+        <source>Refresh Fréquency (ms)</source>
+        <translation>Fréquence de rafraîchissement (ms)</translation>
+    </message>
+    <message>
+        <source>Show:</source>
+        <translation>Afficher :</translation>
+    </message>
+    <message>
+        <source>local %</source>
+        <translation>% local</translation>
+    </message>
+    <message>
+        <source>global %</source>
+        <translation>% global</translation>
+    </message>
+    <message>
+        <source>values</source>
+        <translation>valeurs</translation>
+    </message>
+    <message>
+        <source>Sorting</source>
+        <translation>Tri</translation>
+    </message>
+    <message>
+        <source>efface l'arbre</source>
+        <translation>efface l'arbre</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Effacer</translation>
+    </message>
+    <message>
+        <source>Ctrl+N</source>
+        <translation>Ctrl+N</translation>
+    </message>
+    <message>
+        <source>Sauvegarde les performances au format XML</source>
+        <translation>Sauvegarde les performances au format XML</translation>
+    </message>
+    <message>
+        <source>Save...</source>
+        <translation>Enregistrer...</translation>
+    </message>
+    <message>
+        <source>Ctrl+S</source>
+        <translation>Ctrl+S</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fermer</translation>
+    </message>
+    <message>
+        <source>Save Performances Counters log</source>
+        <translation>Enregistrer le journal des compteurs de performances</translation>
+    </message>
+    <message>
+        <source>Save Performances counters</source>
+        <translation>Enregistrer les compteurs de performances</translation>
+    </message>
+    <message>
+        <source>Xml file (*.xml)</source>
+        <translation>Fichier XML (*.xml)</translation>
+    </message>
+    <message>
+        <source>The performance report cannot be written to %1.</source>
+        <translation>Le rapport de performances ne peut pas être écrit dans %1.</translation>
+    </message>
+</context>
+<context>
+    <name>PerfCountersTreeWidget</name>
+    <message>
+        <source>Perfs counters treeview</source>
+        <translation>Arbre des compteurs de performances</translation>
+    </message>
+    <message>
+        <source>Perf Counters</source>
+        <translation>Compteurs</translation>
+    </message>
+    <message>
+        <source>Called</source>
+        <translation>Appels</translation>
+    </message>
+    <message>
+        <source>Last</source>
+        <translation>Dernier</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>Total</translation>
+    </message>
+    <message>
+        <source>Mean</source>
+        <translation>Moyenne</translation>
+    </message>
+    <message>
+        <source>Peak</source>
+        <translation>Pic</translation>
+    </message>
+    <message>
+        <source>Comment</source>
+        <translation>Commentaire</translation>
+    </message>
+</context>
+<context>
+    <name>SavePerfDialog</name>
+    <message>
+        <source>Save Performances Counters log</source>
+        <translation>Enregistrer le journal des compteurs de performances</translation>
+    </message>
+    <message>
+        <source>Session Name :</source>
+        <translation>Nom de la session :</translation>
+    </message>
+    <message>
+        <source>File Name :</source>
+        <translation>Nom du fichier :</translation>
+    </message>
+    <message>
+        <source>...</source>
+        <translation>...</translation>
+    </message>
+</context>
+<context>
+    <name>OvQLuaDebuggerEditorWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Formulaire</translation>
+    </message>
+    <message>
+        <source>Resume</source>
+        <translation>Reprendre</translation>
+    </message>
+    <message>
+        <source>Step</source>
+        <translation>Pas à pas</translation>
+    </message>
+</context>
 </TS>

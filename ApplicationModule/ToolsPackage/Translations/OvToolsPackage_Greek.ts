@@ -503,4 +503,168 @@
         <translation>Όλες</translation>
     </message>
 </context>
+<context>
+    <name>PerfCounterEditor</name>
+    <message>
+        <source>Performances Counters Editor</source>
+        <translation>Επεξεργαστής μετρητών επιδόσεων</translation>
+    </message>
+    <message>
+        <source>START</source>
+        <translation>ΕΝΑΡΞΗ</translation>
+    </message>
+    <message>
+        <source>STOP</source>
+        <translation>ΔΙΑΚΟΠΗ</translation>
+    </message>
+    <message>
+        <source>remet à zéro les valeurs</source>
+        <translation>μηδενίζει τις τιμές</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>Μηδενισμός</translation>
+    </message>
+    <message>
+        <source>Ctrl+R</source>
+        <translation>Ctrl+R</translation>
+    </message>
+    <message>
+        <source>Refresh Fréquency (ms)</source>
+        <translation>Συχνότητα ανανέωσης (ms)</translation>
+    </message>
+    <message>
+        <source>Show:</source>
+        <translation>Εμφάνιση:</translation>
+    </message>
+    <message>
+        <source>local %</source>
+        <translation>τοπικό %</translation>
+    </message>
+    <message>
+        <source>global %</source>
+        <translation>συνολικό %</translation>
+    </message>
+    <message>
+        <source>values</source>
+        <translation>τιμές</translation>
+    </message>
+    <message>
+        <source>Sorting</source>
+        <translation>Ταξινόμηση</translation>
+    </message>
+    <message>
+        <source>efface l'arbre</source>
+        <translation>καθαρίζει το δέντρο</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Καθαρισμός</translation>
+    </message>
+    <message>
+        <source>Ctrl+N</source>
+        <translation>Ctrl+N</translation>
+    </message>
+    <message>
+        <source>Sauvegarde les performances au format XML</source>
+        <translation>Αποθηκεύει τις επιδόσεις σε μορφή XML</translation>
+    </message>
+    <message>
+        <source>Save...</source>
+        <translation>Αποθήκευση...</translation>
+    </message>
+    <message>
+        <source>Ctrl+S</source>
+        <translation>Ctrl+S</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Κλείσιμο</translation>
+    </message>
+    <message>
+        <source>Save Performances Counters log</source>
+        <translation>Αποθήκευση του αρχείου των μετρητών επιδόσεων</translation>
+    </message>
+    <message>
+        <source>Save Performances counters</source>
+        <translation>Αποθήκευση των μετρητών επιδόσεων</translation>
+    </message>
+    <message>
+        <source>Xml file (*.xml)</source>
+        <translation>Αρχείο XML (*.xml)</translation>
+    </message>
+    <message>
+        <source>The performance report cannot be written to %1.</source>
+        <translation>Η αναφορά επιδόσεων δεν μπορεί να γραφτεί στο %1.</translation>
+    </message>
+</context>
+<context>
+    <name>PerfCountersTreeWidget</name>
+    <message>
+        <source>Perfs counters treeview</source>
+        <translation>Δέντρο μετρητών επιδόσεων</translation>
+    </message>
+    <message>
+        <source>Perf Counters</source>
+        <translation>Μετρητές</translation>
+    </message>
+    <message>
+        <source>Called</source>
+        <translation>Κλήσεις</translation>
+    </message>
+    <message>
+        <source>Last</source>
+        <translation>Τελευταίο</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>Σύνολο</translation>
+    </message>
+    <message>
+        <source>Mean</source>
+        <translation>Μέσος όρος</translation>
+    </message>
+    <message>
+        <source>Peak</source>
+        <translation>Μέγιστο</translation>
+    </message>
+    <message>
+        <source>Comment</source>
+        <translation>Σχόλιο</translation>
+    </message>
+</context>
+<context>
+    <name>SavePerfDialog</name>
+    <message>
+        <source>Save Performances Counters log</source>
+        <translation>Αποθήκευση του αρχείου των μετρητών επιδόσεων</translation>
+    </message>
+    <message>
+        <source>Session Name :</source>
+        <translation>Όνομα συνεδρίας:</translation>
+    </message>
+    <message>
+        <source>File Name :</source>
+        <translation>Όνομα αρχείου:</translation>
+    </message>
+    <message>
+        <source>...</source>
+        <translation>...</translation>
+    </message>
+</context>
+<context>
+    <name>OvQLuaDebuggerEditorWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Φόρμα</translation>
+    </message>
+    <message>
+        <source>Resume</source>
+        <translation>Συνέχεια</translation>
+    </message>
+    <message>
+        <source>Step</source>
+        <translation>Βήμα</translation>
+    </message>
+</context>
 </TS>

@@ -503,4 +503,168 @@
         <translation>Tutti</translation>
     </message>
 </context>
+<context>
+    <name>PerfCounterEditor</name>
+    <message>
+        <source>Performances Counters Editor</source>
+        <translation>Editor dei contatori delle prestazioni</translation>
+    </message>
+    <message>
+        <source>START</source>
+        <translation>AVVIA</translation>
+    </message>
+    <message>
+        <source>STOP</source>
+        <translation>FERMA</translation>
+    </message>
+    <message>
+        <source>remet à zéro les valeurs</source>
+        <translation>azzera i valori</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>Azzera</translation>
+    </message>
+    <message>
+        <source>Ctrl+R</source>
+        <translation>Ctrl+R</translation>
+    </message>
+    <message>
+        <source>Refresh Fréquency (ms)</source>
+        <translation>Frequenza di aggiornamento (ms)</translation>
+    </message>
+    <message>
+        <source>Show:</source>
+        <translation>Mostra:</translation>
+    </message>
+    <message>
+        <source>local %</source>
+        <translation>% locale</translation>
+    </message>
+    <message>
+        <source>global %</source>
+        <translation>% globale</translation>
+    </message>
+    <message>
+        <source>values</source>
+        <translation>valori</translation>
+    </message>
+    <message>
+        <source>Sorting</source>
+        <translation>Ordinamento</translation>
+    </message>
+    <message>
+        <source>efface l'arbre</source>
+        <translation>cancella l'albero</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Cancella</translation>
+    </message>
+    <message>
+        <source>Ctrl+N</source>
+        <translation>Ctrl+N</translation>
+    </message>
+    <message>
+        <source>Sauvegarde les performances au format XML</source>
+        <translation>Salva le prestazioni in formato XML</translation>
+    </message>
+    <message>
+        <source>Save...</source>
+        <translation>Salva...</translation>
+    </message>
+    <message>
+        <source>Ctrl+S</source>
+        <translation>Ctrl+S</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Chiudi</translation>
+    </message>
+    <message>
+        <source>Save Performances Counters log</source>
+        <translation>Salva il registro dei contatori delle prestazioni</translation>
+    </message>
+    <message>
+        <source>Save Performances counters</source>
+        <translation>Salva i contatori delle prestazioni</translation>
+    </message>
+    <message>
+        <source>Xml file (*.xml)</source>
+        <translation>File XML (*.xml)</translation>
+    </message>
+    <message>
+        <source>The performance report cannot be written to %1.</source>
+        <translation>Il rapporto delle prestazioni non può essere scritto in %1.</translation>
+    </message>
+</context>
+<context>
+    <name>PerfCountersTreeWidget</name>
+    <message>
+        <source>Perfs counters treeview</source>
+        <translation>Albero dei contatori delle prestazioni</translation>
+    </message>
+    <message>
+        <source>Perf Counters</source>
+        <translation>Contatori</translation>
+    </message>
+    <message>
+        <source>Called</source>
+        <translation>Chiamate</translation>
+    </message>
+    <message>
+        <source>Last</source>
+        <translation>Ultimo</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>Totale</translation>
+    </message>
+    <message>
+        <source>Mean</source>
+        <translation>Media</translation>
+    </message>
+    <message>
+        <source>Peak</source>
+        <translation>Picco</translation>
+    </message>
+    <message>
+        <source>Comment</source>
+        <translation>Commento</translation>
+    </message>
+</context>
+<context>
+    <name>SavePerfDialog</name>
+    <message>
+        <source>Save Performances Counters log</source>
+        <translation>Salva il registro dei contatori delle prestazioni</translation>
+    </message>
+    <message>
+        <source>Session Name :</source>
+        <translation>Nome della sessione:</translation>
+    </message>
+    <message>
+        <source>File Name :</source>
+        <translation>Nome del file:</translation>
+    </message>
+    <message>
+        <source>...</source>
+        <translation>...</translation>
+    </message>
+</context>
+<context>
+    <name>OvQLuaDebuggerEditorWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Modulo</translation>
+    </message>
+    <message>
+        <source>Resume</source>
+        <translation>Riprendi</translation>
+    </message>
+    <message>
+        <source>Step</source>
+        <translation>Passo</translation>
+    </message>
+</context>
 </TS>

@@ -503,4 +503,168 @@
         <translation>Todos</translation>
     </message>
 </context>
+<context>
+    <name>PerfCounterEditor</name>
+    <message>
+        <source>Performances Counters Editor</source>
+        <translation>Editor de contadores de rendimiento</translation>
+    </message>
+    <message>
+        <source>START</source>
+        <translation>INICIAR</translation>
+    </message>
+    <message>
+        <source>STOP</source>
+        <translation>DETENER</translation>
+    </message>
+    <message>
+        <source>remet à zéro les valeurs</source>
+        <translation>pone los valores a cero</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>Restablecer</translation>
+    </message>
+    <message>
+        <source>Ctrl+R</source>
+        <translation>Ctrl+R</translation>
+    </message>
+    <message>
+        <source>Refresh Fréquency (ms)</source>
+        <translation>Frecuencia de refresco (ms)</translation>
+    </message>
+    <message>
+        <source>Show:</source>
+        <translation>Mostrar:</translation>
+    </message>
+    <message>
+        <source>local %</source>
+        <translation>% local</translation>
+    </message>
+    <message>
+        <source>global %</source>
+        <translation>% global</translation>
+    </message>
+    <message>
+        <source>values</source>
+        <translation>valores</translation>
+    </message>
+    <message>
+        <source>Sorting</source>
+        <translation>Ordenación</translation>
+    </message>
+    <message>
+        <source>efface l'arbre</source>
+        <translation>borra el árbol</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Borrar</translation>
+    </message>
+    <message>
+        <source>Ctrl+N</source>
+        <translation>Ctrl+N</translation>
+    </message>
+    <message>
+        <source>Sauvegarde les performances au format XML</source>
+        <translation>Guarda las prestaciones en formato XML</translation>
+    </message>
+    <message>
+        <source>Save...</source>
+        <translation>Guardar...</translation>
+    </message>
+    <message>
+        <source>Ctrl+S</source>
+        <translation>Ctrl+S</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Cerrar</translation>
+    </message>
+    <message>
+        <source>Save Performances Counters log</source>
+        <translation>Guardar el registro de los contadores de rendimiento</translation>
+    </message>
+    <message>
+        <source>Save Performances counters</source>
+        <translation>Guardar los contadores de rendimiento</translation>
+    </message>
+    <message>
+        <source>Xml file (*.xml)</source>
+        <translation>Archivo XML (*.xml)</translation>
+    </message>
+    <message>
+        <source>The performance report cannot be written to %1.</source>
+        <translation>El informe de rendimiento no se puede escribir en %1.</translation>
+    </message>
+</context>
+<context>
+    <name>PerfCountersTreeWidget</name>
+    <message>
+        <source>Perfs counters treeview</source>
+        <translation>Árbol de contadores de rendimiento</translation>
+    </message>
+    <message>
+        <source>Perf Counters</source>
+        <translation>Contadores</translation>
+    </message>
+    <message>
+        <source>Called</source>
+        <translation>Llamadas</translation>
+    </message>
+    <message>
+        <source>Last</source>
+        <translation>Último</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>Total</translation>
+    </message>
+    <message>
+        <source>Mean</source>
+        <translation>Media</translation>
+    </message>
+    <message>
+        <source>Peak</source>
+        <translation>Pico</translation>
+    </message>
+    <message>
+        <source>Comment</source>
+        <translation>Comentario</translation>
+    </message>
+</context>
+<context>
+    <name>SavePerfDialog</name>
+    <message>
+        <source>Save Performances Counters log</source>
+        <translation>Guardar el registro de los contadores de rendimiento</translation>
+    </message>
+    <message>
+        <source>Session Name :</source>
+        <translation>Nombre de la sesión:</translation>
+    </message>
+    <message>
+        <source>File Name :</source>
+        <translation>Nombre del archivo:</translation>
+    </message>
+    <message>
+        <source>...</source>
+        <translation>...</translation>
+    </message>
+</context>
+<context>
+    <name>OvQLuaDebuggerEditorWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Formulario</translation>
+    </message>
+    <message>
+        <source>Resume</source>
+        <translation>Reanudar</translation>
+    </message>
+    <message>
+        <source>Step</source>
+        <translation>Paso</translation>
+    </message>
+</context>
 </TS>

@@ -72,11 +72,27 @@ std::string toOvString(const QString& text, int charSet)
   QTextCodec* codec = findCodec(charSet, mib);
   if (codec == nullptr)
     return std::string();
-  if (!codec->canEncode(text))
+  // A surrogate without its partner is no character: the UTF-8 codec takes one at the end of
+  // the text for the start of a pair still to come and drops it without a word. Each is given
+  // as the "?" the codecs write for what they cannot encode, and reported as such.
+  QString encodable;
+  for (int index = 0; index < text.size(); ++index) {
+    const QChar character = text.at(index);
+    const bool paired = character.isHighSurrogate()
+                            ? index + 1 < text.size() && text.at(index + 1).isLowSurrogate()
+                            : !character.isLowSurrogate() || (index > 0 && text.at(index - 1).isHighSurrogate());
+    if (!paired) {
+      if (encodable.isNull())
+        encodable = text;
+      encodable[index] = QLatin1Char('?');
+    }
+  }
+  const QString& encoded = encodable.isNull() ? text : encodable;
+  if (!encodable.isNull() || !codec->canEncode(text))
     OvFoundation::OvException::create(
         "String conversion error : some characters may not be correctly encoded with caracter set #" +
         std::to_string(mib) + ".");
-  const QByteArray bytes = codec->fromUnicode(text);
+  const QByteArray bytes = codec->fromUnicode(encoded);
   return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
 }
 

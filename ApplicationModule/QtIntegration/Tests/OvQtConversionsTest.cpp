@@ -65,6 +65,41 @@ TEST_F(OvQtConversionsTest, UnknownOrLossyCharacterSetsAreReported)
                                                     "correctly encoded with caracter set #4."});
 }
 
+// A surrogate without its partner cannot be encoded in any set: it becomes the "?" the codecs
+// write for such characters, with the report, wherever it stands (the UTF-8 codec alone would
+// drop one at the end of the text silently). Pairs are characters like any other.
+TEST_F(OvQtConversionsTest, UnpairedSurrogatesAreReportedAndKeptAsQuestionMarks)
+{
+  const QChar high(0xD83D);
+  const QChar low(0xDE42);
+  const struct
+  {
+    const char* name;
+    QString text;
+    int charSet;
+    std::string bytes;
+    bool reported;
+  } cases[] = {
+      {"high at the end", QString("a") + high, cUtf8, "a?", true},
+      {"low at the end", QString("a") + low, cUtf8, "a?", true},
+      {"alone", QString(high), cUtf8, "?", true},
+      {"two highs then a low", QString(high) + high + low, cUtf8, "?\xf0\x9f\x99\x82", true},
+      {"low before high", QString(low) + high + "b", cUtf8, "??b", true},
+      {"a pair", QString(high) + low, cUtf8, "\xf0\x9f\x99\x82", false},
+      {"high at the end in Latin-1", QString("\u00e9") + high, cLatin1, "\xe9?", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(toOvString(c.text, c.charSet), c.bytes);
+    const std::vector<std::string> expected =
+        c.reported ? std::vector<std::string>{"String conversion error : some characters may not be correctly "
+                                              "encoded with caracter set #" +
+                                              std::to_string(c.charSet) + "."}
+                   : std::vector<std::string>{};
+    EXPECT_EQ(takeReports(), expected);
+  }
+}
+
 TEST_F(OvQtConversionsTest, BytesAndListsKeepEverything)
 {
   const std::string bytes("a\0b", 3);

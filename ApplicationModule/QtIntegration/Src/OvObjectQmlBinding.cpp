@@ -194,8 +194,13 @@ QVariant OvObjectQmlBinding::updateValue(const QString& key, const QVariant& inp
     return toQVariant(current);
   }
   mUpdating = true;
-  mObject->setAttributeValue(name, toOvField(input));
+  const bool written = mObject->setAttributeValue(name, toOvField(input));
   mUpdating = false;
+  // A value the attribute cannot take (a text for a number, a list, nothing) changes nothing;
+  // the script's author is told which write went nowhere.
+  if (!written)
+    OvFoundation::OvException::create("OvObjectQmlBinding::updateValue() : cannot set attribute " + name + " to '" +
+                                      toOvString(input.toString(), 0) + "'");
   OvField value;
   mObject->getAttributeValue(name, value);
   return toQVariant(value);

@@ -17,6 +17,8 @@
 #include <QStringList>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace OvApplication {
 namespace {
@@ -313,6 +315,44 @@ TEST_F(OvObjectQmlBindingTest, AWriteTheEngineRefusesKeepsListsAndComponentsShow
   EXPECT_EQ(1.5, objectBinding->value("Locked").toDouble());
   objectBinding.reset();
   object->destroy();
+}
+
+// A value QML writes that the attribute cannot take changes nothing: the engine keeps its
+// value, the key goes on showing it and the refused write is reported.
+TEST_F(OvObjectQmlBindingTest, WritesOfTheWrongTypeAreReportedAndChangeNothing)
+{
+  std::unique_ptr<OvObjectQmlBinding> binding(OvObjectQmlBinding::create(&mWidget, nullptr));
+  mEngine->rootContext()->setContextProperty("widget", binding.get());
+  std::unique_ptr<QObject> item = createDocument("import QtQml 2.15\n"
+                                                 "QtObject {\n"
+                                                 "  function write(key, value) { widget[key] = value }\n"
+                                                 "}\n");
+  ASSERT_NE(item, nullptr);
+  const struct
+  {
+    const char* name;
+    const char* key;
+    QVariant value;
+    const char* reportedValue;
+  } cases[] = {{"a word for a number", "Level", QVariant(QString("abc")), "abc"},
+               {"a list for a number", "Level", QVariant(QVariantList{1, 2}), ""},
+               {"a map for a text", "Label", QVariant(QVariantMap{{"a", 1}}), ""},
+               {"nothing for a number", "Level", QVariant(), ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    mWidget.setLevel(4);
+    mWidget.mLabel = "start";
+    binding->bindObject(nullptr);
+    binding->bindObject(&mWidget);
+    QMetaObject::invokeMethod(item.get(), "write", Q_ARG(QVariant, QString(c.key)), Q_ARG(QVariant, c.value));
+    EXPECT_EQ(mWidget.mLevel, 4);
+    EXPECT_EQ(mWidget.mLabel, "start");
+    EXPECT_EQ(binding->value("Level").toInt(), 4);
+    EXPECT_EQ(binding->value("Label").toString(), "start");
+    EXPECT_EQ(takeReports(), std::vector<std::string>{std::string("OvObjectQmlBinding::updateValue() : cannot set "
+                                                                  "attribute ") +
+                                                      c.key + " to '" + c.reportedValue + "'"});
+  }
 }
 
 TEST_F(OvObjectQmlBindingTest, JavaScriptCallsReachTheObjectsMethods)

@@ -6,6 +6,16 @@
 
 namespace OvApplication {
 
+namespace {
+
+// A length or position summed in 64 bits, brought back to what a widget can be given.
+int saturated(qint64 value)
+{
+  return int(std::max<qint64>(-QWIDGETSIZE_MAX, std::min<qint64>(value, QWIDGETSIZE_MAX)));
+}
+
+} // namespace
+
 OvQFlowLayout::OvQFlowLayout(QWidget* parent, int margin, int hSpacing, int vSpacing)
   : QLayout(parent)
   , mHorizontalSpace(hSpacing)
@@ -75,7 +85,7 @@ QSize OvQFlowLayout::minimumSize() const
   int right = 0;
   int bottom = 0;
   getContentsMargins(&left, &top, &right, &bottom);
-  return size + QSize(left + right, top + bottom);
+  return QSize(saturated(qint64(size.width()) + left + right), saturated(qint64(size.height()) + top + bottom));
 }
 
 Qt::Orientations OvQFlowLayout::expandingDirections() const
@@ -116,10 +126,13 @@ int OvQFlowLayout::doLayout(const QRect& rect, bool testOnly) const
   int right = 0;
   int bottom = 0;
   getContentsMargins(&left, &top, &right, &bottom);
-  const QRect effective = rect.adjusted(left, top, -right, -bottom);
-  int x = effective.x();
-  int y = effective.y();
-  int rowHeight = 0;
+  // Positions and heights are summed in 64 bits: many large items or large margins pass the
+  // range of int, where the height would come out negative and items land before the first.
+  const qint64 effectiveX = qint64(rect.x()) + left;
+  const qint64 effectiveRight = qint64(rect.x()) + rect.width() - 1 - right;
+  qint64 x = effectiveX;
+  qint64 y = qint64(rect.y()) + top;
+  qint64 rowHeight = 0;
   // Whether the row holds an item already: items of no height take a row's room as well.
   bool rowStarted = false;
 
@@ -137,21 +150,21 @@ int OvQFlowLayout::doLayout(const QRect& rect, bool testOnly) const
       spaceY =
           widget ? widget->style()->layoutSpacing(QSizePolicy::PushButton, QSizePolicy::PushButton, Qt::Vertical) : 0;
     const QSize hint = item->sizeHint();
-    int nextX = x + hint.width() + spaceX;
+    qint64 nextX = x + hint.width() + spaceX;
     // The item covers x to x + width - 1; it wraps only when that passes the last column.
-    if (nextX - spaceX - 1 > effective.right() && rowStarted) {
-      x = effective.x();
+    if (nextX - spaceX - 1 > effectiveRight && rowStarted) {
+      x = effectiveX;
       y = y + rowHeight + spaceY;
       nextX = x + hint.width() + spaceX;
       rowHeight = 0;
     }
     if (!testOnly)
-      item->setGeometry(QRect(QPoint(x, y), hint));
+      item->setGeometry(QRect(QPoint(saturated(x), saturated(y)), hint));
     x = nextX;
-    rowHeight = std::max(rowHeight, hint.height());
+    rowHeight = std::max<qint64>(rowHeight, hint.height());
     rowStarted = true;
   }
-  return y + rowHeight - rect.y() + bottom;
+  return saturated(y + rowHeight - rect.y() + bottom);
 }
 
 int OvQFlowLayout::smartSpacing(QStyle::PixelMetric metric) const

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <vector>
 
 namespace OvApplication {
 namespace {
@@ -201,6 +202,39 @@ TEST_F(OvQFlowLayoutTest, HiddenWidgetsTakeNoRoom)
     for (int i = 0; i < 3; ++i) {
       EXPECT_EQ(items[i]->geometry(), QRect(c.shown[i], QSize(50, 20))) << i;
     }
+  }
+}
+
+// Sizes past what an int can sum (many of the largest widgets, huge margins) give the largest
+// height a widget can have, never a negative one, and no item lands above the first row.
+TEST_F(OvQFlowLayoutTest, HugeItemsAndMarginsSaturateInsteadOfWrapping)
+{
+  const struct
+  {
+    const char* name;
+    int margin;
+    int items;
+    int itemSize;
+  } cases[] = {{"200 rows of the largest widget", 0, 200, QWIDGETSIZE_MAX},
+               {"margins of a billion", 1 << 30, 1, 10},
+               {"margins of a billion, no items", 1 << 30, 0, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QWidget host;
+    auto* layout = new OvQFlowLayout(&host, c.margin, 0, 0);
+    std::vector<OvSizedWidget*> items;
+    for (int i = 0; i < c.items; ++i) {
+      items.push_back(new OvSizedWidget(c.itemSize, c.itemSize));
+      layout->addWidget(items.back());
+    }
+    for (int width : {0, 100, QWIDGETSIZE_MAX})
+      EXPECT_EQ(layout->heightForWidth(width), QWIDGETSIZE_MAX) << width;
+    const QSize minimum = layout->minimumSize();
+    EXPECT_GE(minimum.width(), 0);
+    EXPECT_GE(minimum.height(), 0);
+    layout->setGeometry(QRect(0, 0, 100, QWIDGETSIZE_MAX));
+    for (const OvSizedWidget* item : items)
+      EXPECT_GE(item->geometry().y(), items.front()->geometry().y());
   }
 }
 

@@ -26,6 +26,8 @@
 #include <QVariantMap>
 
 #include <cmath>
+#include <ctime>
+#include <cstdlib>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -189,6 +191,37 @@ TEST_F(OvFieldToQVariantConverterTest, ValuesComeBackFromQtAsTheyWere)
     EXPECT_TRUE(entry.check(back)) << back.toString();
   }
   EXPECT_TRUE(takeReports().empty());
+}
+
+// Dates and times cross as local clock times: in a zone with summer time they come back as the
+// same date and time of day, around both changes of the clock too. The zone is set here, in
+// the rules' own notation, so that no zone database is needed.
+TEST_F(OvFieldToQVariantConverterTest, DateTimesComeBackTheSameInAZoneWithSummerTime)
+{
+  const std::string previous = std::getenv("TZ") != nullptr ? std::getenv("TZ") : "";
+  const bool hadZone = std::getenv("TZ") != nullptr;
+  setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
+  tzset();
+  using OvFoundation::OvDateTime;
+  const struct
+  {
+    const char* name;
+    OvDateTime value;
+  } cases[] = {{"winter", OvDateTime(2021, 1, 15, 12, 0, 0, 0)},
+               {"summer", OvDateTime(2021, 7, 15, 23, 59, 59, 999)},
+               {"the hour the clock skips", OvDateTime(2021, 3, 28, 2, 30, 0, 0)},
+               {"the hour the clock repeats", OvDateTime(2021, 10, 31, 2, 30, 0, 0)},
+               {"midnight after the change", OvDateTime(2021, 3, 29, 0, 0, 0, 0)}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const OvField back = toOvField(toQVariant(OvField(c.value)));
+    EXPECT_TRUE(holds<OvDateTime>(c.value)(back)) << back.toString();
+  }
+  if (hadZone)
+    setenv("TZ", previous.c_str(), 1);
+  else
+    unsetenv("TZ");
+  tzset();
 }
 
 TEST_F(OvFieldToQVariantConverterTest, TextFollowsTheCharacterSetAsked)

@@ -36,7 +36,8 @@ bool functionEqual(OvFoundation::OvActivationState a, OvFoundation::OvActivation
 }
 
 // Material activation, material, colour-tracking mode, then the alpha, blend, depth, offset
-// and colour functions, in that order.
+// and colour functions, in that order; and the switches that change what the device draws of
+// the same states: texturing, lighting of back faces and alpha to coverage.
 inline bool drawStatesEqual(const OvGraphics::OvShader& a, const OvGraphics::OvShader& b)
 {
   return a.getMaterialActivation() == b.getMaterialActivation() && materialsEqual(a.getMaterial(), b.getMaterial()) &&
@@ -50,7 +51,10 @@ inline bool drawStatesEqual(const OvGraphics::OvShader& a, const OvGraphics::OvS
          functionEqual(a.getOffsetFunctionActivation(), b.getOffsetFunctionActivation(),
                        [&] { return a.getOffsetFunction() == b.getOffsetFunction(); }) &&
          functionEqual(a.getColorFunctionActivation(), b.getColorFunctionActivation(),
-                       [&] { return a.getColorFunction() == b.getColorFunction(); });
+                       [&] { return a.getColorFunction() == b.getColorFunction(); }) &&
+         a.getTexturingActivation() == b.getTexturingActivation() &&
+         a.getLightModelTwoSideActivation() == b.getLightModelTwoSideActivation() &&
+         a.getAlphaToCoverageActivation() == b.getAlphaToCoverageActivation();
 }
 
 } // namespace ShaderComparison

@@ -11,6 +11,9 @@
 #include "ResourcePackage/OvImageSet.h"
 #include "ResourcePackage/OvPrimitive.h"
 #include "ResourcePackage/OvTexture.h"
+#include "ResourcePackage/OvTextureBlender.h"
+#include "ResourcePackage/OvTextureCoordinateGenerator.h"
+#include "ResourcePackage/OvTextureTransformer.h"
 #include "ResourcePackage/OvTextureUnitState.h"
 #include "SceneGraphPackage/OvCacheGroupNode.h"
 #include "SceneGraphPackage/OvGroupNode.h"
@@ -94,6 +97,66 @@ bool texturesEquivalent(const OvGraphics::OvTexture& ta, const OvGraphics::OvTex
   return true;
 }
 
+// How a texture is sampled: the same image wrapped, filtered or compared otherwise draws
+// otherwise.
+bool samplingEqual(const OvGraphics::OvTexture& ta, const OvGraphics::OvTexture& tb)
+{
+  return ta.getTextureType() == tb.getTextureType() && ta.getWrapS() == tb.getWrapS() &&
+         ta.getWrapT() == tb.getWrapT() && ta.getWrapR() == tb.getWrapR() &&
+         ta.getMinifyFilter() == tb.getMinifyFilter() && ta.getMagnifyFilter() == tb.getMagnifyFilter() &&
+         ta.getMaximumAnisotropyDegree() == tb.getMaximumAnisotropyDegree() && ta.getBaseLevel() == tb.getBaseLevel() &&
+         ta.getMaximumLevel() == tb.getMaximumLevel() && ta.getMinimumLOD() == tb.getMinimumLOD() &&
+         ta.getMaximumLOD() == tb.getMaximumLOD() && ta.getBiasLOD() == tb.getBiasLOD() &&
+         ta.getBorderColor() == tb.getBorderColor() && ta.getDepthCompareMode() == tb.getDepthCompareMode();
+}
+
+// Two stages of one kind (null: the unit has none yet, which draws as the stage's defaults),
+// compared without creating the missing one on the unit.
+template <class Stage, class Equal> bool stagesEqual(const Stage* a, const Stage* b, Equal equal)
+{
+  if (a == b)
+    return true;
+  OvGraphicsObjectPointer<Stage> defaults;
+  if (a == nullptr || b == nullptr) {
+    defaults.reset(Stage::create());
+    if (defaults == nullptr)
+      return false;
+    (a == nullptr ? a : b) = defaults.get();
+  }
+  return equal(*a, *b);
+}
+
+// The settings of two units through which their textures are drawn: the coordinate set read,
+// the fixed-pipe use and the blending, coordinate generation and transformation stages (each
+// compared unless both units switch it off).
+bool unitSettingsEqual(const OvGraphics::OvTextureUnitState& ua, const OvGraphics::OvTextureUnitState& ub)
+{
+  if (ua.getTextureChannel() != ub.getTextureChannel() || ua.getFixedPipeActivation() != ub.getFixedPipeActivation() ||
+      ua.getTextureBlenderActivation() != ub.getTextureBlenderActivation() ||
+      ua.getTextureCoordinateGeneratorActivation() != ub.getTextureCoordinateGeneratorActivation() ||
+      ua.getTextureTransformerActivation() != ub.getTextureTransformerActivation())
+    return false;
+  if (ua.getTextureBlenderActivation() != OvFoundation::eDisabled &&
+      !stagesEqual(ua.hasTextureBlender() ? &ua.getTextureBlender() : nullptr,
+                   ub.hasTextureBlender() ? &ub.getTextureBlender() : nullptr,
+                   [](const OvGraphics::OvTextureBlender& x, const OvGraphics::OvTextureBlender& y) { return x == y; }))
+    return false;
+  if (ua.getTextureCoordinateGeneratorActivation() != OvFoundation::eDisabled &&
+      !stagesEqual(ua.hasTextureCoordinateGenerator() ? &ua.getTextureCoordinateGenerator() : nullptr,
+                   ub.hasTextureCoordinateGenerator() ? &ub.getTextureCoordinateGenerator() : nullptr,
+                   [](const OvGraphics::OvTextureCoordinateGenerator& x,
+                      const OvGraphics::OvTextureCoordinateGenerator& y) { return x == y; }))
+    return false;
+  if (ua.getTextureTransformerActivation() != OvFoundation::eDisabled &&
+      !stagesEqual(ua.hasTextureTransformer() ? &ua.getTextureTransformer() : nullptr,
+                   ub.hasTextureTransformer() ? &ub.getTextureTransformer() : nullptr,
+                   [](const OvGraphics::OvTextureTransformer& x, const OvGraphics::OvTextureTransformer& y) {
+                     return x.getMatrix() == y.getMatrix();
+                   }))
+    return false;
+  return true;
+}
+
 bool textureUnitsEquivalent(const OvGraphics::OvShader& a, const OvGraphics::OvShader& b)
 {
   if (a.getNbTextureUnitStates() != b.getNbTextureUnitStates())
@@ -101,6 +164,8 @@ bool textureUnitsEquivalent(const OvGraphics::OvShader& a, const OvGraphics::OvS
   for (unsigned i = 0; i < a.getNbTextureUnitStates(); ++i) {
     const OvGraphics::OvTextureUnitState* ua = a.getTextureUnitState(i);
     const OvGraphics::OvTextureUnitState* ub = b.getTextureUnitState(i);
+    if (ua == ub)
+      continue;
     const OvGraphics::OvTexture* ta = ua != nullptr ? ua->getTexture() : nullptr;
     const OvGraphics::OvTexture* tb = ub != nullptr ? ub->getTexture() : nullptr;
     if (ta == nullptr || tb == nullptr) {
@@ -108,11 +173,12 @@ bool textureUnitsEquivalent(const OvGraphics::OvShader& a, const OvGraphics::OvS
         return false;
       continue;
     }
-    // One texture drawn under two semantics (a diffuse map against a normal map) draws
-    // differently: the semantic is compared before the texture's identity.
-    if (ua->getTextureSemantic() != ub->getTextureSemantic())
+    // One texture drawn under two semantics (a diffuse map against a normal map), or through
+    // other unit settings, draws differently: the unit is compared before the texture's
+    // identity.
+    if (ua->getTextureSemantic() != ub->getTextureSemantic() || !unitSettingsEqual(*ua, *ub))
       return false;
-    if (ta != tb && !texturesEquivalent(*ta, *tb))
+    if (ta != tb && (!texturesEquivalent(*ta, *tb) || !samplingEqual(*ta, *tb)))
       return false;
   }
   return true;

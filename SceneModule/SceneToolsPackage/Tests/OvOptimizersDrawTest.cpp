@@ -20,6 +20,10 @@
 #include "GraphicsPackage/OvProgramLabelState.h"
 #include "GraphicsPackage/OvProgramState.h"
 #include "GraphicsPackage/OvShader.h"
+#include "ResourcePackage/OvImage.h"
+#include "ResourcePackage/OvImageSet.h"
+#include "ResourcePackage/OvTexture.h"
+#include "ResourcePackage/OvTextureUnitState.h"
 #include "SceneGraphPackage/OvGroupNode.h"
 #include "ViewPackage/OvSorter.h"
 #include "SceneGraphPackage/OvLODDecorator.h"
@@ -511,6 +515,77 @@ TEST_F(OvOptimizersDrawTest, SharedMaterialsDrawWithTheProgramsTheShapesHad)
   OvNodeAction().apply(visitor, root);
   EXPECT_EQ(visitor.getNbMaterials(), 2u);
   EXPECT_EQ(visitor.getNbSharedMaterials(), 1u) << "the shape of the same program state";
+  const std::vector<Pixel> after = frame();
+  std::string first;
+  EXPECT_EQ(countChangedPixels(before, after, first), 0u) << first;
+  mStage->removeChild(*root, true);
+  EXPECT_TRUE(mReports.take().empty());
+}
+
+// A quad of "P3fT02f" vertices across x0..x1 and y -0.6..0.6 whose texture coordinates run from
+// 0 to 2, so that the texture is sampled past its border.
+OvShapeNode* texturedQuad(double x0, double x1, OvGraphics::OvShader* shader)
+{
+  const std::vector<ToolVec> corners{ToolVec(x0, -0.6, 0.0), ToolVec(x1, -0.6, 0.0), ToolVec(x1, 0.6, 0.0),
+                                     ToolVec(x0, 0.6, 0.0)};
+  const double uv[4][2] = {{0.0, 0.0}, {2.0, 0.0}, {2.0, 2.0}, {0.0, 2.0}};
+  OvShapeNode* shape = makeToolShape({makeIndexedPrimitive(
+      "P3fT02f", corners, {0, 1, 2, 0, 2, 3},
+      [&](const OvGraphics::OvVertexFormat& f, unsigned char* record, unsigned v) {
+        writeAttribute(f, record, OvGraphics::OvAttributeFormat::eTextureCoord0, {uv[v][0], uv[v][1]});
+      })});
+  shape->setShader(shader);
+  return shape;
+}
+
+// A shader drawing a 2 x 2 red and green checker texture of its own, without URLs, sampled
+// nearest and wrapped as given.
+OvGraphics::OvShader* checkerShader(OvGraphics::OvTexture::OvWrap wrap)
+{
+  OvGraphics::OvGraphicsObjectPointer<OvGraphics::OvImage> image(
+      OvGraphics::OvImage::create(OvFoundation::OvColor(1.0f, 0.0f, 0.0f, 1.0f), 2, 2));
+  if (image->getSize() == 16)
+    for (unsigned texel : {1u, 2u}) {
+      unsigned char* at = image->editData() + 4 * texel;
+      at[0] = 0;
+      at[1] = 255;
+    }
+  OvGraphics::OvGraphicsObjectPointer<OvGraphics::OvImageSet> set(OvGraphics::OvImageSet::create());
+  set->push(*image);
+  OvGraphics::OvGraphicsObjectPointer<OvGraphics::OvTexture> texture(OvGraphics::OvTexture::create(*set));
+  texture->setMinifyFilter(OvGraphics::OvTexture::eMinNearest);
+  texture->setMagnifyFilter(OvGraphics::OvTexture::eMagNearest);
+  texture->setWrapS(wrap);
+  texture->setWrapT(wrap);
+  OvGraphics::OvGraphicsObjectPointer<OvGraphics::OvTextureUnitState> unit(OvGraphics::OvTextureUnitState::create());
+  unit->setTexture(texture.get());
+  OvGraphics::OvShader* shader = OvGraphics::OvShader::create();
+  shader->insertTextureUnitState(unit.get(), ~0u);
+  // Lit by its own white light, the quad shows the texture's colours.
+  OvGraphics::OvMaterial* material = OvGraphics::OvMaterial::create();
+  material->setEmissiveRGB(OvFoundation::OvColor::white);
+  shader->setMaterial(material);
+  return shader;
+}
+
+// Two quads of equal checker textures, one repeated and one clamped past its border: merging
+// them into one shape would draw both with the first one's wrapping.
+TEST_F(OvOptimizersDrawTest, TexturesSampledOtherwiseKeepTheirLookAfterMerging)
+{
+  OvGraphics::OvGraphicsObjectPointer<OvGraphics::OvShader> repeated(checkerShader(OvGraphics::OvTexture::eRepeat));
+  OvGraphics::OvGraphicsObjectPointer<OvGraphics::OvShader> clamped(checkerShader(OvGraphics::OvTexture::eClampEdge));
+  OvGroupNode* root = OvGroupNode::create();
+  root->insertChild(texturedQuad(-1.6, -0.2, repeated.get()), ~0u);
+  root->insertChild(texturedQuad(0.2, 1.6, clamped.get()), ~0u);
+  ASSERT_TRUE(mStage->insertChild(root, ~0u));
+  const std::vector<Pixel> before = frame();
+  unsigned green = 0;
+  for (const Pixel& p : before)
+    green += p == Pixel{0, 255, 0, 255};
+  ASSERT_GT(green, 0u) << "the checker is drawn";
+
+  OvShaderShapeMergerAction().apply(root);
+  ASSERT_EQ(root->getNbChildren(), 1u) << "a batch group in place of the quads";
   const std::vector<Pixel> after = frame();
   std::string first;
   EXPECT_EQ(countChangedPixels(before, after, first), 0u) << first;

@@ -15,7 +15,9 @@
 #include "ResourcePackage/OvImage.h"
 #include "ResourcePackage/OvImageSet.h"
 #include "ResourcePackage/OvTexture.h"
+#include "ResourcePackage/OvTextureBlender.h"
 #include "ResourcePackage/OvTextureSemanticManager.h"
+#include "ResourcePackage/OvTextureTransformer.h"
 #include "ResourcePackage/OvTextureUnitState.h"
 #include "SceneGraphPackage/OvAnimationDecorator.h"
 #include "SceneGraphPackage/OvCacheGroupNode.h"
@@ -365,6 +367,88 @@ TEST(OvShaderEquivalenceTest, ShadersAreComparedByWhatTheyDraw)
          b.setProgramActivation(OvFoundation::eDisabled);
        },
        false},
+      // A merged shape samples every member's texture the way the first member does.
+      {"one URL, one texture clamped",
+       [&](OvShader& a, OvShader& b) {
+         for (OvShader* s : {&a, &b}) {
+           OvGraphics::OvTexture* t = colouredTexture(grey);
+           t->OvGraphicsObject::setURL(OvFoundation::OvURL("file:///textures/wall.png"));
+           if (s == &b)
+             t->setWrapT(OvGraphics::OvTexture::eClamp);
+           s->insertTextureUnitState(unitWith(t, "DiffuseMap"), ~0u);
+         }
+       },
+       false},
+      {"equal bytes, other minifying filters",
+       [&](OvShader& a, OvShader& b) {
+         OvGraphics::OvTexture* t = colouredTexture(grey);
+         t->setMinifyFilter(OvGraphics::OvTexture::eMinNearest);
+         a.insertTextureUnitState(unitWith(t, "DiffuseMap"), ~0u);
+         b.insertTextureUnitState(unitWith(colouredTexture(grey), "DiffuseMap"), ~0u);
+       },
+       false},
+      {"equal bytes, equal sampling set apart",
+       [&](OvShader& a, OvShader& b) {
+         for (OvShader* s : {&a, &b}) {
+           OvGraphics::OvTexture* t = colouredTexture(grey);
+           t->setWrapS(OvGraphics::OvTexture::eClampEdge);
+           t->setMagnifyFilter(OvGraphics::OvTexture::eMagNearest);
+           s->insertTextureUnitState(unitWith(t, "DiffuseMap"), ~0u);
+         }
+       },
+       true},
+      {"one texture read through other coordinate sets",
+       [&](OvShader& a, OvShader& b) {
+         OvGraphics::OvTexture* t = colouredTexture(grey);
+         a.insertTextureUnitState(unitWith(t, "DiffuseMap"), ~0u);
+         OvGraphics::OvTextureUnitState* unit = unitWith(t, "DiffuseMap");
+         unit->setTextureChannel(1);
+         b.insertTextureUnitState(unit, ~0u);
+       },
+       false},
+      {"one texture, added instead of modulated",
+       [&](OvShader& a, OvShader& b) {
+         OvGraphics::OvTexture* t = colouredTexture(grey);
+         a.insertTextureUnitState(unitWith(t, "DiffuseMap"), ~0u);
+         OvGraphics::OvTextureUnitState* unit = unitWith(t, "DiffuseMap");
+         unit->editTextureBlender().setColorOperation(OvGraphics::OvTextureBlender::eAdd);
+         unit->enableTextureBlender();
+         b.insertTextureUnitState(unit, ~0u);
+       },
+       false},
+      {"one texture, equal blenders set apart",
+       [&](OvShader& a, OvShader& b) {
+         OvGraphics::OvTexture* t = colouredTexture(grey);
+         for (OvShader* s : {&a, &b}) {
+           OvGraphics::OvTextureUnitState* unit = unitWith(t, "DiffuseMap");
+           unit->editTextureBlender().setColorOperation(OvGraphics::OvTextureBlender::eAdd);
+           unit->enableTextureBlender();
+           s->insertTextureUnitState(unit, ~0u);
+         }
+       },
+       true},
+      {"one texture, moved on one",
+       [&](OvShader& a, OvShader& b) {
+         OvGraphics::OvTexture* t = colouredTexture(grey);
+         a.insertTextureUnitState(unitWith(t, "DiffuseMap"), ~0u);
+         OvGraphics::OvTextureUnitState* unit = unitWith(t, "DiffuseMap");
+         OvFoundation::OvMat4<float> shift;
+         shift(0, 3) = 0.5f;
+         unit->editTextureTransformer().setMatrix(shift);
+         unit->enableTextureTransformer();
+         b.insertTextureUnitState(unit, ~0u);
+       },
+       false},
+      {"texturing switched off on one",
+       [&](OvShader& a, OvShader& b) {
+         OvGraphics::OvTexture* t = colouredTexture(grey);
+         a.insertTextureUnitState(unitWith(t, "DiffuseMap"), ~0u);
+         b.insertTextureUnitState(unitWith(t, "DiffuseMap"), ~0u);
+         b.setTexturingActivation(OvFoundation::eDisabled);
+       },
+       false},
+      {"back faces lit on one",
+       [&](OvShader&, OvShader& b) { b.setLightModelTwoSideActivation(OvFoundation::eEnabled); }, false},
   };
   for (const EquivalenceCase& c : cases) {
     SCOPED_TRACE(c.name);

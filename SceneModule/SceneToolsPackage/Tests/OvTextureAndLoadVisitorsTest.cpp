@@ -254,6 +254,19 @@ TEST(OvSharedMaterialVisitorTest, EqualShadersAreSharedAndKeepTheirPrograms)
        [](OvShader&, OvShader& s) { s.editAlphaFunction().setReferenceValue(0.5f); }, false},
       {"another unit state object",
        [](OvShader&, OvShader& s) { s.setTextureUnitState(OvGraphics::OvTextureUnitState::create(), 0); }, false},
+      // The units are drawn on one shader and left out on the other.
+      {"texturing switched off on one",
+       [](OvShader&, OvShader& s) { s.setTexturingActivation(OvFoundation::eDisabled); }, false},
+      {"texturing switched off on both",
+       [](OvShader& f, OvShader& s) {
+         f.setTexturingActivation(OvFoundation::eDisabled);
+         s.setTexturingActivation(OvFoundation::eDisabled);
+       },
+       true},
+      {"back faces lit on one",
+       [](OvShader&, OvShader& s) { s.setLightModelTwoSideActivation(OvFoundation::eEnabled); }, false},
+      {"alpha to coverage on one",
+       [](OvShader&, OvShader& s) { s.setAlphaToCoverageActivation(OvFoundation::eEnabled); }, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -22,3 +22,6 @@ function(ov_scene_tools_benchmarks_link_osg)
   endif()
 endfunction()
 cmake_language(DEFER CALL ov_scene_tools_benchmarks_link_osg)
+# The optimiser tests set their answers beside OpenSceneGraph's tools (libopenscenegraph-dev),
+# in the test program only; without it those tests skip.
+ov_link_openscenegraph(OV_TEST_WITH_OSG OvScene_SceneToolsPackage_Tests COMPONENTS osgUtil)

@@ -49,6 +49,9 @@ private:
   void endActionVirtual(OvNodeInterface* root) override;
 
   std::set<OvGraphics::OvPrimitive*> mPrimitives;
+  // Primitives of shapes of derived classes, which rewrite their vertices in the order they
+  // keep (a skinned copy follows its source vertex by vertex): never remapped.
+  std::set<OvGraphics::OvPrimitive*> mKeepVertexOrder;
   Options mOptions;
 };
 

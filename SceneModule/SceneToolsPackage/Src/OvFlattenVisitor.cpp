@@ -187,6 +187,15 @@ void OvFlattenVisitor::endActionVirtual(OvNodeInterface* root)
     matrices.emplace_back();
     matrices.back().multiply(inverse, world);
   }
+  // Shapes of derived classes build or deform what they draw in their own frame (a skinned
+  // copy following its bones, a decal's receiver triangles, an effect's dome): a frame baked
+  // into their geometry would be applied before their own work, or lost to it. Such a shape
+  // can only stay in the frame it is in.
+  for (size_t s = 0; s < mShapes.size(); ++s)
+    if (mShapes[s]->getObjectType() != OvShapeNode::getType() && !(matrices[s] == OvMat4<float>())) {
+      fail();
+      return;
+    }
   // In place, a vertex buffer is baked once, with the matrix of the first shape that holds
   // it. A later holder with another matrix would be drawn at the first one's place: it is
   // given copies of its own first, while the buffers are still as they were.

@@ -260,7 +260,10 @@ bool OvShaderShapeMergerVisitor::areShadersEquivalent(const OvGraphics::OvShader
 void OvShaderShapeMergerVisitor::applyTo(const OvNodeInterface* node)
 {
   OvShapeNode* shape = OvShapeNode::cast(const_cast<OvNodeInterface*>(node));
-  if (shape != nullptr)
+  // Shapes of derived classes build or deform what they draw (a skinned copy following its
+  // bones, a decal's receiver triangles, an effect's dome): a merged copy of their geometry
+  // would stand still. Only plain shapes are batched.
+  if (shape != nullptr && shape->getObjectType() == OvShapeNode::getType())
     addNewShape(*shape);
 }
 

@@ -11,7 +11,8 @@ using namespace OvScene;
 
 namespace {
 
-void collectPrimitives(const OvNodeInterface* node, std::set<OvGraphics::OvPrimitive*>& primitives)
+void collectPrimitives(const OvNodeInterface* node, std::set<OvGraphics::OvPrimitive*>& primitives,
+                       std::set<OvGraphics::OvPrimitive*>* keepVertexOrder = nullptr)
 {
   if (node == nullptr)
     return;
@@ -21,8 +22,11 @@ void collectPrimitives(const OvNodeInterface* node, std::set<OvGraphics::OvPrimi
   OvGraphics::OvGeometry* geometry = shape->editGeometry();
   for (unsigned i = 0; i < geometry->getNbPrimitives(); ++i) {
     geometry->invalidateBound();
-    if (OvGraphics::OvPrimitive* primitive = geometry->editPrimitive(i))
+    if (OvGraphics::OvPrimitive* primitive = geometry->editPrimitive(i)) {
       primitives.insert(primitive);
+      if (keepVertexOrder != nullptr && shape->getObjectType() != OvShapeNode::getType())
+        keepVertexOrder->insert(primitive);
+    }
   }
 }
 
@@ -30,7 +34,7 @@ void collectPrimitives(const OvNodeInterface* node, std::set<OvGraphics::OvPrimi
 
 void OvStripifierVisitor::applyTo(const OvNodeInterface* node)
 {
-  collectPrimitives(node, mPrimitives);
+  collectPrimitives(node, mPrimitives, &mKeepVertexOrder);
 }
 
 void OvStripifierVisitor::endActionVirtual(OvNodeInterface*)
@@ -38,7 +42,7 @@ void OvStripifierVisitor::endActionVirtual(OvNodeInterface*)
   for (OvGraphics::OvPrimitive* primitive : mPrimitives) {
     // Remapping reorders the vertices in their buffers: a buffer that other primitives draw
     // from too keeps its order, or their indices would name other vertices.
-    bool sharedVertices = false;
+    bool sharedVertices = mKeepVertexOrder.count(primitive) != 0;
     for (unsigned b = 0; b < primitive->getNbVertexBuffers(); ++b)
       if (const OvGraphics::OvVertexBuffer* buffer = primitive->getVertexBuffer(b))
         sharedVertices = sharedVertices || buffer->getNbReferences() > 1;
@@ -46,6 +50,7 @@ void OvStripifierVisitor::endActionVirtual(OvNodeInterface*)
                                     mOptions.stitchStrips, mOptions.minStripSize, mOptions.listsOnly);
   }
   mPrimitives.clear();
+  mKeepVertexOrder.clear();
 }
 
 void OvTootlelizerVisitor::applyTo(const OvNodeInterface* node)

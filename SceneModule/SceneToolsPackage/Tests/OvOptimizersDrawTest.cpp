@@ -32,7 +32,11 @@
 #include "SceneGraphPackage/OvSwitchDecorator.h"
 #include "SceneGraphPackage/OvNodeAction.h"
 #include "SceneGraphPackage/OvTransformNode.h"
+#include "ScenePassPackage/OvSkinningNode.h"
 #include "ScenePassPackage/Tests/OvSceneFrameFixture.h"
+#include "ObjectPackage/OvApplicationSettingsManager.h"
+#include "ResourcePackage/OvGeometry.h"
+#include "ResourcePackage/OvVertexBuffer.h"
 
 #include <gtest/gtest.h>
 
@@ -817,6 +821,73 @@ TEST_F(OvOptimizersDrawTest, ShapesOfModifiersOrSortingUnitsOfTheirOwnLookTheSam
 
     expectSameLookAfter(c, root, before);
   }
+  EXPECT_TRUE(mReports.take().empty());
+}
+
+// A skinned ribbon, skinned on the processor, beside plain ribbons of the same shader under a
+// turned transform: its one bone moves and turns it away from its bind pose. Whatever an
+// optimiser does, the ribbon stays where its bone puts it.
+TEST_F(OvOptimizersDrawTest, SkinnedShapesLookTheSameAfterEachOptimiser)
+{
+  const bool savedSetting = OvFoundation::OvApplicationSettingsManager::msGPUSkinningEnabled;
+  for (const OptimiserCase& c : singleOptimisers()) {
+    SCOPED_TRACE(c.name);
+    OvGraphics::OvGraphicsObjectPointer<OvGraphics::OvShader> shader(OvGraphics::OvShader::create());
+    OvGraphics::OvMaterial* material = OvGraphics::OvMaterial::create();
+    material->setEmissiveRGB(OvFoundation::OvColor(0.9f, 0.8f, 0.1f, 1.0f));
+    shader->setMaterial(material);
+    OvGroupNode* root = OvGroupNode::create();
+    OvTransformNode* turned =
+        place(makeFrame(ToolVec(0.1, 0.2, 0.0), std::cos(0.3), 0.0, 0.0, std::sin(0.3), ToolVec(1.2, 0.8, 1.0)));
+    root->insertChild(turned, ~0u);
+    turned->insertChild(plainRibbon(6, -1.4, shader.get()), ~0u);
+    OvSkinningNode* skinned = OvSkinningNode::create();
+    skinned->setGPUSkinningActivation(OvFoundation::eDisabled);
+    const std::vector<ToolVec> points{ToolVec(-0.8, -0.3, 0.0), ToolVec(0.8, -0.3, 0.0), ToolVec(0.8, 0.2, 0.0),
+                                      ToolVec(-0.8, 0.2, 0.0)};
+    OvGraphics::OvPrimitive* primitive =
+        makeIndexedPrimitive("P3fNfW4f", points, {0, 1, 2, 0, 2, 3},
+                             [](const OvGraphics::OvVertexFormat& f, unsigned char* record, unsigned) {
+                               writeAttribute(f, record, OvGraphics::OvAttributeFormat::eNormal, {0.0, 0.0, 1.0});
+                               writeAttribute(f, record, OvGraphics::OvAttributeFormat::eWeight, {0.0, 1.0, 0.0, 0.0});
+                             });
+    primitive->editVertexBuffer(0)->setVertexAttributeSemantic("Position Normal SkinningWeight");
+    OvGraphics::OvGraphicsObjectPointer<OvGraphics::OvGeometry> geometry(OvGraphics::OvGeometry::create());
+    geometry->insertPrimitive(primitive, ~0u);
+    skinned->setGeometry(geometry.get());
+    skinned->setShader(shader.get());
+    OvFoundation::OvMat4<float> bone(
+        makeFrame(ToolVec(0.3, 0.9, 0.0), std::cos(0.4), 0.0, 0.0, std::sin(0.4), ToolVec(1.0, 1.0, 1.0)));
+    skinned->setBonesMatrix({bone});
+    turned->insertChild(skinned, ~0u);
+    root->insertChild(plainRibbon(6, 1.3, shader.get()), ~0u);
+    ASSERT_TRUE(mStage->insertChild(root, ~0u));
+    const OvFoundation::OvMat4<float> later(
+        makeFrame(ToolVec(-0.4, -0.2, 0.0), std::cos(-0.3), 0.0, 0.0, std::sin(-0.3), ToolVec(1.0, 1.0, 1.0)));
+    skinned->setBonesMatrix({later});
+    const std::vector<Pixel> moved = frame();
+    skinned->setBonesMatrix({bone});
+    const std::vector<Pixel> before = frame();
+    std::string first;
+    ASSERT_GT(countChangedPixels(before, moved, first), 20u) << "the bone moves the ribbon";
+
+    c.run(root);
+    first.clear();
+    EXPECT_LE(countChangedPixels(before, frame(), first), c.edgePixels) << first;
+    // The ribbon still follows its bone.
+    std::vector<const OvShapeNode*> shapes;
+    collectShapes(root, shapes);
+    if (std::find(shapes.begin(), shapes.end(), skinned) == shapes.end()) {
+      ADD_FAILURE() << "the skinned ribbon left the graph";
+      mStage->removeChild(*root, true);
+      continue;
+    }
+    skinned->setBonesMatrix({later});
+    first.clear();
+    EXPECT_LE(countChangedPixels(moved, frame(), first), c.edgePixels) << "moved afterwards\n" << first;
+    mStage->removeChild(*root, true);
+  }
+  OvFoundation::OvApplicationSettingsManager::msGPUSkinningEnabled = savedSetting;
   EXPECT_TRUE(mReports.take().empty());
 }
 

@@ -51,6 +51,11 @@ void OvShapeMergerVisitor::applyTo(const OvNodeInterface* node)
   OvShapeNode* shape = OvShapeNode::cast(const_cast<OvNodeInterface*>(node)->editDecoratedNode());
   if (shape == nullptr || shape->getGeometry() == nullptr)
     return;
+  // Shapes of derived classes rewrite the buffers they draw in the order they keep (a skinned
+  // copy follows its source vertex by vertex): in a shared buffer they would write over the
+  // vertices of the others. Only plain shapes share their buffers.
+  if (shape->getObjectType() != OvShapeNode::getType())
+    return;
   const OvNodeInterface* parent = shape->getParent();
   OvGraphics::OvGeometry* geometry = shape->editGeometry();
   for (unsigned i = 0; i < geometry->getNbPrimitives(); ++i) {

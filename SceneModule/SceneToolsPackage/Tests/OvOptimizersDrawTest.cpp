@@ -824,9 +824,9 @@ TEST_F(OvOptimizersDrawTest, ShapesOfModifiersOrSortingUnitsOfTheirOwnLookTheSam
   EXPECT_TRUE(mReports.take().empty());
 }
 
-// A skinned ribbon, skinned on the processor, beside plain ribbons of the same shader under a
-// turned transform: its one bone moves and turns it away from its bind pose. Whatever an
-// optimiser does, the ribbon stays where its bone puts it.
+// Two skinned ribbons, skinned on the processor, beside plain ribbons of the same shader under
+// a turned transform: the one bone of each moves and turns it away from its bind pose. Whatever
+// an optimiser does, each ribbon stays where its bone puts it, also when a bone moves later.
 TEST_F(OvOptimizersDrawTest, SkinnedShapesLookTheSameAfterEachOptimiser)
 {
   const bool savedSetting = OvFoundation::OvApplicationSettingsManager::msGPUSkinningEnabled;
@@ -841,25 +841,32 @@ TEST_F(OvOptimizersDrawTest, SkinnedShapesLookTheSameAfterEachOptimiser)
         place(makeFrame(ToolVec(0.1, 0.2, 0.0), std::cos(0.3), 0.0, 0.0, std::sin(0.3), ToolVec(1.2, 0.8, 1.0)));
     root->insertChild(turned, ~0u);
     turned->insertChild(plainRibbon(6, -1.4, shader.get()), ~0u);
-    OvSkinningNode* skinned = OvSkinningNode::create();
-    skinned->setGPUSkinningActivation(OvFoundation::eDisabled);
-    const std::vector<ToolVec> points{ToolVec(-0.8, -0.3, 0.0), ToolVec(0.8, -0.3, 0.0), ToolVec(0.8, 0.2, 0.0),
-                                      ToolVec(-0.8, 0.2, 0.0)};
-    OvGraphics::OvPrimitive* primitive =
-        makeIndexedPrimitive("P3fNfW4f", points, {0, 1, 2, 0, 2, 3},
-                             [](const OvGraphics::OvVertexFormat& f, unsigned char* record, unsigned) {
-                               writeAttribute(f, record, OvGraphics::OvAttributeFormat::eNormal, {0.0, 0.0, 1.0});
-                               writeAttribute(f, record, OvGraphics::OvAttributeFormat::eWeight, {0.0, 1.0, 0.0, 0.0});
-                             });
-    primitive->editVertexBuffer(0)->setVertexAttributeSemantic("Position Normal SkinningWeight");
-    OvGraphics::OvGraphicsObjectPointer<OvGraphics::OvGeometry> geometry(OvGraphics::OvGeometry::create());
-    geometry->insertPrimitive(primitive, ~0u);
-    skinned->setGeometry(geometry.get());
-    skinned->setShader(shader.get());
+    const auto skinnedRibbon = [&](double y, const OvFoundation::OvMat4<float>& bone) {
+      OvSkinningNode* node = OvSkinningNode::create();
+      node->setGPUSkinningActivation(OvFoundation::eDisabled);
+      const std::vector<ToolVec> points{ToolVec(-0.8, y - 0.3, 0.0), ToolVec(0.8, y - 0.3, 0.0),
+                                        ToolVec(0.8, y + 0.2, 0.0), ToolVec(-0.8, y + 0.2, 0.0)};
+      OvGraphics::OvPrimitive* primitive = makeIndexedPrimitive(
+          "P3fNfW4f", points, {0, 1, 2, 0, 2, 3},
+          [](const OvGraphics::OvVertexFormat& f, unsigned char* record, unsigned) {
+            writeAttribute(f, record, OvGraphics::OvAttributeFormat::eNormal, {0.0, 0.0, 1.0});
+            writeAttribute(f, record, OvGraphics::OvAttributeFormat::eWeight, {0.0, 1.0, 0.0, 0.0});
+          });
+      primitive->editVertexBuffer(0)->setVertexAttributeSemantic("Position Normal SkinningWeight");
+      OvGraphics::OvGraphicsObjectPointer<OvGraphics::OvGeometry> geometry(OvGraphics::OvGeometry::create());
+      geometry->insertPrimitive(primitive, ~0u);
+      node->setGeometry(geometry.get());
+      node->setShader(shader.get());
+      node->setBonesMatrix({bone});
+      turned->insertChild(node, ~0u);
+      return node;
+    };
+    // A second skinned ribbon of the same layout beside it, whose bone stays.
+    skinnedRibbon(0.9, OvFoundation::OvMat4<float>(makeFrame(ToolVec(0.2, 0.0, 0.0), std::cos(0.1), 0.0, 0.0,
+                                                             std::sin(0.1), ToolVec(1.0, 1.0, 1.0))));
     OvFoundation::OvMat4<float> bone(
         makeFrame(ToolVec(0.3, 0.9, 0.0), std::cos(0.4), 0.0, 0.0, std::sin(0.4), ToolVec(1.0, 1.0, 1.0)));
-    skinned->setBonesMatrix({bone});
-    turned->insertChild(skinned, ~0u);
+    OvSkinningNode* skinned = skinnedRibbon(0.0, bone);
     root->insertChild(plainRibbon(6, 1.3, shader.get()), ~0u);
     ASSERT_TRUE(mStage->insertChild(root, ~0u));
     const OvFoundation::OvMat4<float> later(

@@ -16,6 +16,8 @@
 #include "SceneGraphPackage/OvNodeInterface.h"
 #include "ScenePassPackage/OvLightNode.h"
 #include "ScenePassPackage/OvShapeNode.h"
+#include "StreamPackage/OvK3BinaryStream.h"
+#include "SystemPackage/OvMemoryBuffer.h"
 
 #include "MathPackage/OvMathUtils.h"
 #include "MathPackage/OvBaseType.h"
@@ -1324,6 +1326,20 @@ OvShapeNode* OvTriangleCutter::createShape(const OvShapeNode* source, std::vecto
   if (shader != nullptr)
     shape->setShader(shader->clone());
   shape->setGeometry(geometry);
+  // A piece draws as its shape drew: from the same sorting unit, through a copy of the same
+  // modifier chain (an opacity, a billboard, a depth offset).
+  shape->setCommandSortPath(source->getCommandSortPath());
+  OvFoundation::OvMemoryBuffer buffer;
+  {
+    OvFoundation::OvK3BinaryStream stream(&buffer);
+    stream.writeObjectOperator(source->getShapeModifier());
+  }
+  buffer.pubseekpos(0, std::ios_base::in);
+  {
+    OvFoundation::OvK3BinaryStream stream(&buffer);
+    stream.readObjectOperator(shape->editShapeModifier());
+  }
+  shape->editShapeModifier().setReferenceNode(shape);
   return shape;
 }
 

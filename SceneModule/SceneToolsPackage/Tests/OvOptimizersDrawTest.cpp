@@ -28,6 +28,7 @@
 #include "ViewPackage/OvSorter.h"
 #include "SceneGraphPackage/OvLODDecorator.h"
 #include "SceneGraphPackage/OvNodeDecorator.h"
+#include "SceneGraphPackage/OvBillboardModifier.h"
 #include "SceneGraphPackage/OvOpacityShapeModifier.h"
 #include "SceneGraphPackage/OvSwitchDecorator.h"
 #include "SceneGraphPackage/OvNodeAction.h"
@@ -900,6 +901,52 @@ TEST_F(OvOptimizersDrawTest, SkinnedShapesLookTheSameAfterEachOptimiser)
 
 // A scene cut by an outline into the part inside it and the part outside it: the two parts
 // drawn together in place of the scene show what it showed, switches and levels included.
+// Pieces of a ribbon turned to the view by a billboard under a tilted transform, and of a
+// ribbon drawn in the translucent unit, cut by an outline across them, draw as the ribbons
+// drew: each piece keeps its shape's modifiers and sorting unit.
+TEST_F(OvOptimizersDrawTest, CutPiecesDrawThroughTheModifiersAndUnitOfTheirShape)
+{
+  const OvFoundation::OvPolygon3<double> outline = {ToolVec(-0.3, -1.5, 0), ToolVec(0.4, -1.5, 0), ToolVec(0.5, 1.5, 0),
+                                                    ToolVec(-0.4, 1.5, 0)};
+  OvGraphics::OvGraphicsObjectPointer<OvGraphics::OvShader> shader(OvGraphics::OvShader::create());
+  OvGraphics::OvMaterial* material = OvGraphics::OvMaterial::create();
+  material->setEmissiveRGB(OvFoundation::OvColor(0.9f, 0.8f, 0.1f, 1.0f));
+  shader->setMaterial(material);
+  OvGroupNode* root = OvGroupNode::create();
+  root->insertChild(plainRibbon(6, -1.0, shader.get()), ~0u);
+  OvTransformNode* tilted =
+      place(makeFrame(ToolVec(0.0, 0.0, 0.0), std::cos(0.6), std::sin(0.6), 0.0, 0.0, ToolVec(1.0, 1.0, 1.0)));
+  root->insertChild(tilted, ~0u);
+  OvShapeNode* facing = plainRibbon(6, -0.2, shader.get());
+  facing->editShapeModifier().connectModifier(new OvBillboardModifier, 0);
+  tilted->insertChild(facing, ~0u);
+  OvShapeNode* translucent = plainRibbon(6, 0.2, shader.get());
+  translucent->setSortingUnitName(OvGraphics::OvSorter::getDefaultTranslucentUnitName());
+  root->insertChild(translucent, ~0u);
+  ASSERT_TRUE(mStage->insertChild(root, ~0u));
+  const std::vector<Pixel> before = frame();
+
+  OvGroupNode* insides = OvGroupNode::create();
+  OvGroupNode* outsides = OvGroupNode::create();
+  ASSERT_TRUE(cutNodes(root, outline, OvFoundation::eAxisZ, insides, outsides, true));
+  std::vector<const OvShapeNode*> pieces;
+  collectShapes(insides, pieces);
+  collectShapes(outsides, pieces);
+  ASSERT_EQ(pieces.size(), 6u) << "each ribbon in two";
+  unsigned translucentPieces = 0;
+  for (const OvShapeNode* piece : pieces)
+    translucentPieces += piece->getSortingUnitName() == OvGraphics::OvSorter::getDefaultTranslucentUnitName();
+  EXPECT_EQ(translucentPieces, 2u);
+  mStage->removeChild(*root, true);
+  ASSERT_TRUE(mStage->insertChild(insides, ~0u));
+  ASSERT_TRUE(mStage->insertChild(outsides, ~0u));
+  std::string first;
+  EXPECT_LE(countChangedPixels(before, frame(), first), 24u) << first;
+  mStage->removeChild(*insides, true);
+  mStage->removeChild(*outsides, true);
+  EXPECT_TRUE(mReports.take().empty());
+}
+
 TEST_F(OvOptimizersDrawTest, TheInsideAndOutsidePartsOfACutSceneDrawTheScene)
 {
   // The outline runs across the ribbons as the camera sees them (world coordinates).

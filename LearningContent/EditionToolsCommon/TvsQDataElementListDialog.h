@@ -14,7 +14,7 @@ namespace Talvessa {
 class TvsQDataElementListWidget;
 
 // A modal "open" dialog around an element browser: a row's action button (or Return on the
-// current row) accepts the dialog with that element as the selection, Cancel rejects it. The
+// current row, or a double click on a row) accepts the dialog with that element as the selection, Cancel rejects it. The
 // search bar has the focus when the dialog opens. GUI thread only.
 class TVS_EDITION_TOOLS_COMMON_API TvsQDataElementListDialog : public QDialog
 {

@@ -55,6 +55,9 @@ public:
   void setWidestShare(double share);
   // Gives the keyboard focus to the search bar, so that what is typed filters the rows.
   void focusSearchBar();
+  // Whether a double click on a row (its name, its tags or the room around them) does what its
+  // action button does, as Return on it does; off unless set. The "open" dialog sets it.
+  void setRowsChosenByDoubleClick(bool chosen);
 
 signals:
   void refreshRequested();
@@ -122,6 +125,8 @@ private:
   QSize pendingRowSize(const TvsQDataElement* element);
   // Takes the row of that identifier out of the list, its element being destroyed.
   void dropRow(const QString& key);
+  // A double click on a row, when rows are chosen so: true when taken.
+  bool rowDoubleClicked(QObject* watched, QEvent* event);
   // The keys of the search bar and the list: Down leaves the search bar for the rows, Return
   // (or Enter) on the current row does what its action button does. True when taken.
   bool keyPressed(QObject* watched, QKeyEvent* event);
@@ -150,6 +155,7 @@ private:
   int mKeptWidth = 0;
   bool mKeepingWidth = false;
   bool mListAwaited = false;
+  bool mChosenByDoubleClick = false;
 };
 
 } // namespace Talvessa

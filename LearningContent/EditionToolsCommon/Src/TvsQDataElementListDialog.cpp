@@ -14,6 +14,8 @@ TvsQDataElementListDialog::TvsQDataElementListDialog(QWidget* parent)
   , mSelection(nullptr)
 {
   mUi->setupUi(this);
+  // A double click on a row opens its element, as Return on it and its button do.
+  mUi->mListWidget->setRowsChosenByDoubleClick(true);
   connect(mUi->mCancelButton, &QPushButton::clicked, this, &TvsQDataElementListDialog::cancelButtonClickedSlot);
   connect(mUi->mListWidget, &TvsQDataElementListWidget::itemSelected, this,
           &TvsQDataElementListDialog::itemSelectedSlot);

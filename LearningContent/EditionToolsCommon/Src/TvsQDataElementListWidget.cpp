@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QStyle>
 #include <QTimer>
@@ -84,6 +85,11 @@ void TvsQDataElementListWidget::setWidestShare(double share)
 void TvsQDataElementListWidget::focusSearchBar()
 {
   mUi->mSearchBar->setFocus(Qt::OtherFocusReason);
+}
+
+void TvsQDataElementListWidget::setRowsChosenByDoubleClick(bool chosen)
+{
+  mChosenByDoubleClick = chosen;
 }
 
 void TvsQDataElementListWidget::refreshList()
@@ -185,8 +191,12 @@ TvsQDataElementListItemWidget* TvsQDataElementListWidget::makeRow(const TvsQData
   row->setButtonCaption(mButtonsCaption);
   row->setButtonTooltip(mButtonsTooltip);
   connect(row, &TvsQDataElementListItemWidget::selected, this, &TvsQDataElementListWidget::itemSelectedSlot);
-  // Its height follows its lines: the list's width, and its button while hovered.
+  // Its height follows its lines: the list's width, and its button while hovered. A double
+  // click on the row or on one of its tags, which take the presses as buttons do, chooses it.
   row->installEventFilter(this);
+  for (QPushButton* part : row->findChildren<QPushButton*>())
+    if (part->objectName() != QLatin1String("mButton"))
+      part->installEventFilter(this);
   return row;
 }
 
@@ -224,7 +234,27 @@ bool TvsQDataElementListWidget::eventFilter(QObject* watched, QEvent* event)
     markCurrentRow();
   if (event->type() == QEvent::KeyPress && keyPressed(watched, static_cast<QKeyEvent*>(event)))
     return true;
+  if (event->type() == QEvent::MouseButtonDblClick && rowDoubleClicked(watched, event))
+    return true;
   return QWidget::eventFilter(watched, event);
+}
+
+bool TvsQDataElementListWidget::rowDoubleClicked(QObject* watched, QEvent* event)
+{
+  if (!mChosenByDoubleClick || static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton || !watched->isWidgetType())
+    return false;
+  // The row itself, or one of its tags.
+  auto* widget = static_cast<QWidget*>(watched);
+  auto* row = qobject_cast<TvsQDataElementListItemWidget*>(widget);
+  if (row == nullptr && qobject_cast<QPushButton*>(widget) != nullptr)
+    for (QWidget* parent = widget->parentWidget(); parent != nullptr && row == nullptr; parent = parent->parentWidget())
+      row = qobject_cast<TvsQDataElementListItemWidget*>(parent);
+  QListWidgetItem* item = mRowItems.value(row, nullptr);
+  if (item == nullptr || item->isHidden())
+    return false;
+  event->accept();
+  row->activate();
+  return true;
 }
 
 bool TvsQDataElementListWidget::keyPressed(QObject* watched, QKeyEvent* event)

@@ -1158,6 +1158,89 @@ TEST_F(TvsQDataElementListWidgetTest, TheDialogClosesWithTheChosenElementOrNone)
   EXPECT_EQ(other.getSelection(), nullptr);
 }
 
+// A double click on a row of the "open" dialog opens its element, as Return and its button do:
+// on its name, on one of its tags or on the room beside them, the pointer having come over the
+// row first (its button then shows) or not. In an editor's browser a double click adds nothing:
+// adding stays with the row's button and Return.
+struct DoubleClickCase
+{
+  const char* name;
+  bool inDialog;
+  int row;
+  const char* part; // the object name of the part clicked; empty: the room right of the parts
+  bool hovered;
+  bool throughWindow;
+  bool chooses;
+};
+
+void PrintTo(const DoubleClickCase& row, std::ostream* out)
+{
+  *out << row.name;
+}
+
+class TvsQDataElementListDoubleClickTest : public TvsQDataElementListWidgetTest,
+                                           public ::testing::WithParamInterface<DoubleClickCase>
+{
+};
+
+TEST_P(TvsQDataElementListDoubleClickTest, ADoubleClickOnARowOfTheOpenDialogOpensIt)
+{
+  const DoubleClickCase& click = GetParam();
+  const auto clickOn = [&click](TvsQDataElementListItemWidget* target) {
+    if (click.hovered)
+      Testing::hover(target, true);
+    QCoreApplication::processEvents();
+    QWidget* part = target;
+    QPoint at(target->width() - 3, target->height() / 2);
+    if (*click.part != '\0') {
+      part = target->findChild<QWidget*>(QLatin1String(click.part));
+      ASSERT_NE(part, nullptr);
+      ASSERT_TRUE(part->isVisible()) << click.part;
+      at = part->rect().center();
+    } else {
+      // The room right of the parts shows no part of the row.
+      const QWidget* under = target->childAt(at);
+      ASSERT_TRUE(under == nullptr || qobject_cast<const QPushButton*>(under) == nullptr);
+    }
+    Testing::doubleClickAt(part, at, click.throughWindow);
+  };
+  if (!click.inDialog) {
+    addAll(mBrowser);
+    QCoreApplication::processEvents();
+    QSignalSpy chosen(&mBrowser, &TvsQDataElementListWidget::itemSelected);
+    clickOn(row(mBrowser, click.row));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(chosen.count(), 0);
+    return;
+  }
+  TvsQDataElementListDialog dialog(nullptr);
+  addAll(*dialog.getListWidget());
+  QSignalSpy chosen(dialog.getListWidget(), &TvsQDataElementListWidget::itemSelected);
+  ModalAnswer answer([&](QWidget* modal) {
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(modal));
+    clickOn(row(*modal, click.row));
+    QCoreApplication::processEvents();
+    if (modal->isVisible())
+      static_cast<QDialog*>(modal)->done(-1);
+  });
+  const int result = dialog.exec();
+  EXPECT_TRUE(answer.shown());
+  ASSERT_EQ(result, QDialog::Accepted) << "the double click left the dialog open";
+  EXPECT_EQ(dialog.getSelection(), mActions[click.row].get());
+  // Opened once: the release after the double click chooses nothing more.
+  EXPECT_EQ(chosen.count(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Parts, TvsQDataElementListDoubleClickTest,
+    ::testing::Values(DoubleClickCase{"OnTheName", true, 1, "mNameLabel", false, true, true},
+                      DoubleClickCase{"OnTheNameOfAHoveredRow", true, 0, "mNameLabel", true, true, true},
+                      DoubleClickCase{"OnATag", true, 2, "mTypeContentButton", true, true, true},
+                      DoubleClickCase{"OnTheOtherTag", true, 1, "mEducationalLevelButton", false, false, true},
+                      DoubleClickCase{"BesideTheParts", true, 0, "", false, true, true},
+                      DoubleClickCase{"InAnEditorsBrowserAddsNothing", false, 1, "mNameLabel", true, true, false}),
+    [](const ::testing::TestParamInfo<DoubleClickCase>& info) { return std::string(info.param.name); });
+
 // The author opens the dialog and, at once, types into the search bar, then walks the rows with
 // the arrow keys; Return (or Enter) on a row opens it. Return in the search bar presses nothing
 // (the dialog stays, its list whole), and Escape then closes it without a choice.

@@ -23,8 +23,8 @@ public:
   explicit TvsQLanguageSelectionWidget(QWidget* parent = nullptr);
   ~TvsQLanguageSelectionWidget() override;
 
-  // Appends a toggle button with the icon at that path; a language that has one already is
-  // ignored.
+  // Appends a toggle button with the icon at that path, its tool tip the language's name in its
+  // own words; a language that has one already is ignored.
   void addLanguage(QLocale::Language language, const QString& iconPath);
   // Selects the language's flag (deselecting the former one) without announcing it;
   // languages without a flag are ignored.

@@ -13,6 +13,28 @@ namespace {
 
 const QSize cFlagSize(36, 36);
 
+// A language's name in its own words: the author who reads it finds the flag of the language
+// they read, whatever language the program shows now.
+QString ownName(QLocale::Language language)
+{
+  switch (language) {
+  case QLocale::English:
+    return QStringLiteral("English");
+  case QLocale::French:
+    return QStringLiteral("Français");
+  case QLocale::Spanish:
+    return QStringLiteral("Español");
+  case QLocale::Italian:
+    return QStringLiteral("Italiano");
+  case QLocale::Greek:
+    return QStringLiteral("Ελληνικά");
+  default: {
+    const QString name = QLocale(language).nativeLanguageName();
+    return name.isEmpty() ? name : name.left(1).toUpper() + name.mid(1);
+  }
+  }
+}
+
 } // namespace
 
 TvsQLanguageSelectionWidget::TvsQLanguageSelectionWidget(QWidget* parent)
@@ -62,6 +84,8 @@ void TvsQLanguageSelectionWidget::addLanguage(QLocale::Language language, const 
   button->setFixedSize(cFlagSize);
   button->setIcon(QIcon(iconPath));
   button->setIconSize(cFlagSize);
+  // A flag alone does not say which language it stands for.
+  button->setToolTip(ownName(language));
   connect(button, &QPushButton::toggled, this, &TvsQLanguageSelectionWidget::buttonToggled);
   mForm.horizontalLayout_2->addWidget(button);
   mButtons.insert(language, button);

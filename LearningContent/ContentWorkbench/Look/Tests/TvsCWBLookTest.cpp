@@ -290,6 +290,13 @@ const Language cLanguages[] = {{QLocale::English, "English"},
                                {QLocale::Greek, "Greek"},
                                {QLocale::Italian, "Italian"}};
 
+// Each language's name in its own words, as its flag names it in every language.
+const QMap<QLocale::Language, QString> cOwnNames{{QLocale::English, QStringLiteral("English")},
+                                                 {QLocale::French, QStringLiteral("Français")},
+                                                 {QLocale::Spanish, QStringLiteral("Español")},
+                                                 {QLocale::Greek, QStringLiteral("Ελληνικά")},
+                                                 {QLocale::Italian, QStringLiteral("Italiano")}};
+
 // The window sizes the program opens with: the main window's minimum (its size on a screen
 // no larger) and a common laptop screen.
 const QSize cWindowSizes[] = {QSize(1024, 768), QSize(1280, 800)};
@@ -1655,6 +1662,15 @@ const std::vector<TvsCWBWindowTextsTest::AuthorWindow>& TvsCWBWindowTextsTest::w
          EXPECT_EQ(languages->getCurrentLanguage(), chosen);
          // Ended in the language of the walk.
          languages->setLanguage(chosen);
+         // Each flag names its language in that language's own words, whatever the program shows.
+         const QList<QLocale::Language> order = languages->getAvailableLanguages().keys();
+         ASSERT_EQ(flags->layout()->count(), order.size());
+         for (int i = 0; i < order.size(); ++i) {
+           const QWidget* flag = flags->layout()->itemAt(i)->widget();
+           ASSERT_NE(flag, nullptr);
+           EXPECT_EQ(flag->toolTip().toStdString(), cOwnNames.value(order.at(i)).toStdString())
+               << QLocale::languageToString(order.at(i)).toStdString();
+         }
          meet(dialog.get(), QStringLiteral("login chosen language"));
        }},
       {"login without credentials",
@@ -1984,7 +2000,10 @@ TEST_P(TvsCWBWindowTextsTest, EveryWindowReadsInTheLanguageWholeAndWithNoEmptyBu
   QStringList englishLeft;
   for (auto it = translated.texts.texts().cbegin(); it != translated.texts.texts().cend(); ++it) {
     const QString source = english.texts.texts().value(it.key());
-    if (source.isEmpty() || it.value() != source || data.contains(source) ||
+    // The flags name their languages in their own words, the same in every language.
+    const bool flagName =
+        it.key().contains(QStringLiteral("/mButtonsBox/")) && it.key().contains(QStringLiteral(":tooltip"));
+    if (flagName || source.isEmpty() || it.value() != source || data.contains(source) ||
         !source.contains(QRegularExpression(QStringLiteral("[A-Za-z]"))) || sameInLanguage(source, GetParam().language))
       continue;
     englishLeft << it.key() + QStringLiteral(": \"") + source + QLatin1Char('"');

@@ -238,23 +238,23 @@ Faites glisser d&apos;un nœud à un autre avec le bouton droit de la souris pou
     <name>TvsQLearningGraphEditorWidget</name>
     <message>
         <source>Create a new Learning Graph.</source>
-        <translation>Créer un nouveau graphe d&apos;apprentissage.</translation>
+        <translation>Créer un nouveau scénario d&apos;apprentissage.</translation>
     </message>
     <message>
         <source>Open a Learning Graph from the cloud.</source>
-        <translation>Ouvrir un graphe d&apos;apprentissage depuis le nuage.</translation>
+        <translation>Ouvrir un scénario d&apos;apprentissage depuis le nuage.</translation>
     </message>
     <message>
         <source>Save the current Learning Graph to the cloud.</source>
-        <translation>Enregistrer le graphe d&apos;apprentissage actuel dans le nuage.</translation>
+        <translation>Enregistrer le scénario d&apos;apprentissage actuel dans le nuage.</translation>
     </message>
     <message>
         <source>Open a Learning Graph from a file.</source>
-        <translation>Ouvrir un graphe d&apos;apprentissage depuis un fichier.</translation>
+        <translation>Ouvrir un scénario d&apos;apprentissage depuis un fichier.</translation>
     </message>
     <message>
         <source>Save the current Learning Graph to a file.</source>
-        <translation>Enregistrer le graphe d&apos;apprentissage actuel dans un fichier.</translation>
+        <translation>Enregistrer le scénario d&apos;apprentissage actuel dans un fichier.</translation>
     </message>
     <message>
         <source>Add Metadata to the Learning Scenario</source>

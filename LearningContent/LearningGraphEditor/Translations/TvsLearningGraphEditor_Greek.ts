@@ -238,23 +238,23 @@ Drag and drop from a node to another with the right mouse button to create an ed
     <name>TvsQLearningGraphEditorWidget</name>
     <message>
         <source>Create a new Learning Graph.</source>
-        <translation>Δημιουργία νέου γράφου μάθησης.</translation>
+        <translation>Δημιουργία νέου σεναρίου μάθησης.</translation>
     </message>
     <message>
         <source>Open a Learning Graph from the cloud.</source>
-        <translation>Άνοιγμα γράφου μάθησης από το νέφος.</translation>
+        <translation>Άνοιγμα σεναρίου μάθησης από το νέφος.</translation>
     </message>
     <message>
         <source>Save the current Learning Graph to the cloud.</source>
-        <translation>Αποθήκευση του τρέχοντος γράφου μάθησης στο νέφος.</translation>
+        <translation>Αποθήκευση του τρέχοντος σεναρίου μάθησης στο νέφος.</translation>
     </message>
     <message>
         <source>Open a Learning Graph from a file.</source>
-        <translation>Άνοιγμα γράφου μάθησης από αρχείο.</translation>
+        <translation>Άνοιγμα σεναρίου μάθησης από αρχείο.</translation>
     </message>
     <message>
         <source>Save the current Learning Graph to a file.</source>
-        <translation>Αποθήκευση του τρέχοντος γράφου μάθησης σε αρχείο.</translation>
+        <translation>Αποθήκευση του τρέχοντος σεναρίου μάθησης σε αρχείο.</translation>
     </message>
     <message>
         <source>Add Metadata to the Learning Scenario</source>

@@ -238,23 +238,23 @@ Trascinare da un nodo a un altro con il tasto destro del mouse per creare un arc
     <name>TvsQLearningGraphEditorWidget</name>
     <message>
         <source>Create a new Learning Graph.</source>
-        <translation>Crea un nuovo grafo di apprendimento.</translation>
+        <translation>Crea un nuovo scenario di apprendimento.</translation>
     </message>
     <message>
         <source>Open a Learning Graph from the cloud.</source>
-        <translation>Apri un grafo di apprendimento dal cloud.</translation>
+        <translation>Apri uno scenario di apprendimento dal cloud.</translation>
     </message>
     <message>
         <source>Save the current Learning Graph to the cloud.</source>
-        <translation>Salva il grafo di apprendimento corrente nel cloud.</translation>
+        <translation>Salva lo scenario di apprendimento corrente nel cloud.</translation>
     </message>
     <message>
         <source>Open a Learning Graph from a file.</source>
-        <translation>Apri un grafo di apprendimento da un file.</translation>
+        <translation>Apri uno scenario di apprendimento da un file.</translation>
     </message>
     <message>
         <source>Save the current Learning Graph to a file.</source>
-        <translation>Salva il grafo di apprendimento corrente in un file.</translation>
+        <translation>Salva lo scenario di apprendimento corrente in un file.</translation>
     </message>
     <message>
         <source>Add Metadata to the Learning Scenario</source>

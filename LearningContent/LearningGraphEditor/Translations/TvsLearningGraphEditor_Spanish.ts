@@ -238,23 +238,23 @@ Arrastre de un nodo a otro con el botón derecho del ratón para crear una arist
     <name>TvsQLearningGraphEditorWidget</name>
     <message>
         <source>Create a new Learning Graph.</source>
-        <translation>Crear un nuevo grafo de aprendizaje.</translation>
+        <translation>Crear un nuevo escenario de aprendizaje.</translation>
     </message>
     <message>
         <source>Open a Learning Graph from the cloud.</source>
-        <translation>Abrir un grafo de aprendizaje desde la nube.</translation>
+        <translation>Abrir un escenario de aprendizaje desde la nube.</translation>
     </message>
     <message>
         <source>Save the current Learning Graph to the cloud.</source>
-        <translation>Guardar el grafo de aprendizaje actual en la nube.</translation>
+        <translation>Guardar el escenario de aprendizaje actual en la nube.</translation>
     </message>
     <message>
         <source>Open a Learning Graph from a file.</source>
-        <translation>Abrir un grafo de aprendizaje desde un archivo.</translation>
+        <translation>Abrir un escenario de aprendizaje desde un archivo.</translation>
     </message>
     <message>
         <source>Save the current Learning Graph to a file.</source>
-        <translation>Guardar el grafo de aprendizaje actual en un archivo.</translation>
+        <translation>Guardar el escenario de aprendizaje actual en un archivo.</translation>
     </message>
     <message>
         <source>Add Metadata to the Learning Scenario</source>

@@ -297,6 +297,29 @@ const QMap<QLocale::Language, QString> cOwnNames{{QLocale::English, QStringLiter
                                                  {QLocale::Greek, QStringLiteral("Ελληνικά")},
                                                  {QLocale::Italian, QStringLiteral("Italiano")}};
 
+// The words for a learning scenario in each language, and those for a graph, which the author
+// is not shown for it: compared at word starts, accents and letter case set aside.
+struct ScenarioWords
+{
+  QLocale::Language language;
+  const char* scenario;
+  const char* graph;
+};
+const ScenarioWords cScenarioWords[] = {{QLocale::French, "scenario", "graphe"},
+                                        {QLocale::Spanish, "escenario", "grafo"},
+                                        {QLocale::Italian, "scenari", "graf[oi]"},
+                                        {QLocale::Greek, "σεναρι", "γραφ"}};
+
+// The text with its accents taken off and its letters in one case.
+QString wordForm(const QString& text)
+{
+  QString kept;
+  for (const QChar c : text.normalized(QString::NormalizationForm_KD))
+    if (c.category() != QChar::Mark_NonSpacing)
+      kept.append(c);
+  return kept.toCaseFolded();
+}
+
 // The window sizes the program opens with: the main window's minimum (its size on a screen
 // no larger) and a common laptop screen.
 const QSize cWindowSizes[] = {QSize(1024, 768), QSize(1280, 800)};
@@ -1998,6 +2021,26 @@ TEST_P(TvsCWBWindowTextsTest, EveryWindowReadsInTheLanguageWholeAndWithNoEmptyBu
       collectDataTexts(mServer.element(kinds[kind], id), data);
   data.unite(mShownNames);
   QStringList englishLeft;
+  // A learning graph is shown as a learning scenario, in one word: what says "Learning Graph" or
+  // "Learning Scenario" in English says the language's word for a scenario, never its graph word.
+  QStringList otherTerm;
+  const QRegularExpression speaksOfIt(QStringLiteral("Learning (Graph|Scenario)"),
+                                      QRegularExpression::CaseInsensitiveOption);
+  for (const ScenarioWords& words : cScenarioWords) {
+    if (words.language != GetParam().language)
+      continue;
+    const QRegularExpression scenario(QStringLiteral("\\b") + QString::fromUtf8(words.scenario),
+                                      QRegularExpression::UseUnicodePropertiesOption);
+    const QRegularExpression graph(QStringLiteral("\\b") + QString::fromUtf8(words.graph),
+                                   QRegularExpression::UseUnicodePropertiesOption);
+    for (auto it = translated.texts.texts().cbegin(); it != translated.texts.texts().cend(); ++it) {
+      const QString source = english.texts.texts().value(it.key());
+      const QString shown = wordForm(it.value());
+      if (source.contains(speaksOfIt) && (!shown.contains(scenario) || shown.contains(graph)))
+        otherTerm << it.key() + QStringLiteral(": \"") + it.value() + QLatin1Char('"');
+    }
+  }
+  EXPECT_TRUE(otherTerm.isEmpty()) << otherTerm.join(QLatin1Char('\n')).toStdString();
   for (auto it = translated.texts.texts().cbegin(); it != translated.texts.texts().cend(); ++it) {
     const QString source = english.texts.texts().value(it.key());
     // The flags name their languages in their own words, the same in every language.

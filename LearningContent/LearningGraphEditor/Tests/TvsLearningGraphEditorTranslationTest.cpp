@@ -18,7 +18,7 @@ TEST(TvsLearningGraphEditorTranslationTest, TheFrenchModuleTranslatesTheFormAndT
   {
     TvsQLearningGraphEditorWidget editor(nullptr, nullptr);
     EXPECT_EQ(editor.findChild<QPushButton*>(QStringLiteral("mNewButton"))->toolTip(),
-              QStringLiteral("Créer un nouveau graphe d'apprentissage."));
+              QStringLiteral("Créer un nouveau scénario d'apprentissage."));
     QStringList actions;
     for (QAction* action : editor.findChildren<QAction*>(QString(), Qt::FindDirectChildrenOnly))
       actions.append(action->text());

@@ -438,6 +438,12 @@ void OvQEnumEditor::setEditorData(QWidget* editor, OvFieldItem* item) const
   if (box == nullptr)
     return;
   OvLoadingScope loading;
+  // Objects that disagree have no name in common: the row's value is only the type's first
+  // name, and showing it as chosen would make choosing it from the keys no change at all.
+  if (item->isValueUndefined()) {
+    box->setCurrentIndex(-1);
+    return;
+  }
   box->setCurrentIndex(box->findText(toQString(item->getValue().toString())));
 }
 

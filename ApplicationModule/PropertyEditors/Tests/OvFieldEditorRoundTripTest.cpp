@@ -1433,5 +1433,96 @@ TEST_F(OvRoundTripTest, TheZeroShownForDisagreeingObjectsIsWrittenWhenTyped)
     }
 }
 
+// Objects edited together, that disagree or that are one object listed twice: a tick, a name
+// chosen or a number typed is written to each object once, and the row shows it afterwards.
+TEST_F(OvRoundTripTest, AnEditOverObjectsEditedTogetherIsWrittenOnceToEach)
+{
+  const auto keys = [](std::vector<Qt::Key> list) {
+    return [list](QWidget* widget) {
+      for (Qt::Key key : list)
+        QTest::keyClick(widget, key);
+    };
+  };
+  const auto typed = [](const char* text) {
+    return [text](QWidget* widget) {
+      QTest::keyClick(widget, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClicks(widget, QString::fromUtf8(text));
+      QTest::keyClick(widget, Qt::Key_Return);
+    };
+  };
+  const auto searched = [](const char* text) {
+    return [text](QWidget* widget) {
+      QTest::keyClicks(widget, QString::fromUtf8(text));
+      QTest::keyClick(widget, Qt::Key_Return);
+    };
+  };
+  // The second object's writes are counted: its value always differs from the one expected.
+  struct Case
+  {
+    const char* name;
+    OvField first;
+    OvField second;
+    std::function<void(QWidget*)> act;
+    int writes;
+    OvField expected;
+  };
+  const Case cases[] = {
+      {"a box ticked", OvField(true), OvField(false), keys({Qt::Key_Space}), 1, OvField(true)},
+      {"a box ticked and cleared", OvField(true), OvField(false), keys({Qt::Key_Space, Qt::Key_Space}), 2,
+       OvField(false)},
+      {"a name typed", OvField(OvFoundation::eDefaultActivation), OvField(OvFoundation::eEnabled), searched("Di"), 1,
+       OvField(OvFoundation::eDisabled)},
+      {"the first name typed", OvField(OvFoundation::eDisabled), OvField(OvFoundation::eDefaultActivation),
+       searched("En"), 1, OvField(OvFoundation::eEnabled)},
+      {"a number typed", OvField(1.5), OvField(2.5), typed("7"), 1, OvField(7.0)},
+      {"two letters typed", OvField(std::string("one")), OvField(std::string("two")), typed("ab"), 2,
+       OvField(std::string("ab"))},
+  };
+  for (const Case& c : cases)
+    for (bool sameObjectTwice : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (sameObjectTwice ? ", one object listed twice" : ", two objects"));
+      OvDynamicObject* first = OvDynamicObject::create();
+      OvDynamicObject* second = OvDynamicObject::create();
+      ASSERT_TRUE(first->addAttribute(true, "Value", c.first, false, false));
+      ASSERT_TRUE(second->addAttribute(true, "Value", c.second, false, false));
+      if (sameObjectTwice)
+        mEditor->editObjects({second, second});
+      else
+        mEditor->editObjects({first, second});
+      mEditor->show();
+      mEditor->expandAll();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(mEditor.get()));
+      ASSERT_TRUE(rowOf("Value").isValid());
+      const QModelIndex cell = rowOf("Value").sibling(rowOf("Value").row(), 1);
+      if (sameObjectTwice) {
+        EXPECT_EQ(mEditor->getModel()->data(cell).toString(), QString::fromStdString(c.second.toString()));
+      }
+      OvModificationCounter firstWrites(*first);
+      OvModificationCounter secondWrites(*second);
+      QWidget* editor = openEditor(rowOf("Value"));
+      ASSERT_NE(editor, nullptr);
+      // A list of names over objects that disagree has no name of theirs to show.
+      if (QComboBox* names = qobject_cast<QComboBox*>(editor)) {
+        EXPECT_EQ(names->currentText().isEmpty(), !sameObjectTwice);
+      }
+      c.act(keyTarget(editor));
+      QApplication::processEvents();
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      EXPECT_EQ(exactly(second->getAttributeValue("Value")), exactly(c.expected));
+      EXPECT_EQ(secondWrites.mCount, c.writes);
+      if (sameObjectTwice) {
+        EXPECT_EQ(firstWrites.mCount, 0);
+      } else {
+        EXPECT_EQ(exactly(first->getAttributeValue("Value")), exactly(c.expected));
+        EXPECT_LE(firstWrites.mCount, c.writes);
+      }
+      EXPECT_TRUE(takeReports().empty());
+      mEditor->editObject(nullptr);
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      first->destroy();
+      second->destroy();
+    }
+}
+
 } // namespace OvFieldEditorRoundTrip
 } // namespace OvApplication

@@ -352,8 +352,13 @@ void OvQColorEditor::clickedSlot()
   // The dialog takes the alpha of its first colour only once it shows the alpha channel.
   if (initial.isValid())
     dialog->setCurrentColor(initial);
-  // The colour as the dialog holds it (bytes): accepting it unchanged is no choice.
+  // The colour as the dialog holds it (bytes): accepting it unchanged is no choice. Over
+  // objects that disagree it is only the row's default, though: once the user moved in the
+  // dialog, coming back to it and accepting is a choice for all of them.
   const QColor opened = dialog->currentColor();
+  const bool disagreeing = item->isValueUndefined();
+  bool moved = false;
+  connect(dialog.data(), &QColorDialog::currentColorChanged, this, [&moved]() { moved = true; });
   if (getTrackEditor(item))
     connect(dialog.data(), &QColorDialog::currentColorChanged, this, &OvQColorEditor::currentColorChangedSlot);
   dialog->exec();
@@ -369,7 +374,7 @@ void OvQColorEditor::clickedSlot()
   const QColor selected = dialog->selectedColor();
   const bool accepted = dialog->result() == QDialog::Accepted;
   delete dialog.data();
-  if (accepted && selected.isValid() && selected != opened) {
+  if (accepted && selected.isValid() && (selected != opened || (moved && disagreeing))) {
     item->setValue(OvField(toOvColor(selected)));
     setEditorData(button, item);
   } else if (mColorChanged) {

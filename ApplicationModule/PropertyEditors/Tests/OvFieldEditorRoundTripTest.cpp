@@ -9,6 +9,7 @@
 #include "OvStyleParametersTestSupport.h"
 
 #include "AnimationPackage/OvActivationState.h"
+#include "MathPackage/OvColor.h"
 #include "MathPackage/OvQuat.h"
 #include "MathPackage/OvVec2.h"
 #include "MathPackage/OvVec3.h"
@@ -21,6 +22,7 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
@@ -29,6 +31,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
+#include <QPushButton>
 #include <QPointer>
 #include <QScrollBar>
 #include <QTest>
@@ -46,6 +49,7 @@
 namespace OvApplication {
 namespace OvFieldEditorRoundTrip {
 
+using OvFoundation::OvColor;
 using OvFoundation::OvDate;
 using OvFoundation::OvDynamicObject;
 using OvFoundation::OvField;
@@ -1431,6 +1435,88 @@ TEST_F(OvRoundTripTest, TheZeroShownForDisagreeingObjectsIsWrittenWhenTyped)
       first->destroy();
       second->destroy();
     }
+}
+
+// Answers the next modal colour dialog: picks each colour in turn, as the user would one
+// after the other, then accepts or rejects; notes the colour it opened with.
+void answerColorDialog(std::vector<QColor> picks, bool accept, QColor* opened)
+{
+  QTimer::singleShot(0, [picks, accept, opened]() {
+    QColorDialog* dialog = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
+    if (dialog == nullptr)
+      return;
+    *opened = dialog->currentColor();
+    for (const QColor& pick : picks)
+      dialog->setCurrentColor(pick.isValid() ? pick : *opened);
+    if (accept)
+      dialog->accept();
+    else
+      dialog->reject();
+  });
+}
+
+// Objects edited together that disagree on a colour: the dialog opens on the colour the row
+// shows, and what the user picks there and accepts is every object's colour afterwards, the
+// colour it opened with included once the user moved to it; cancelling gives each its own back.
+TEST_F(OvRoundTripTest, AColourChosenOverDisagreeingObjectsIsWrittenForAll)
+{
+  const OvColor firstTint(0.3f, 0.6f, 0.1f, 0.45f);
+  const OvColor secondTint(0.7f, 0.2f, 0.9f, 1.0f);
+  const QColor red(255, 0, 0);
+  const QColor none; // the colour the dialog opened with
+  struct Case
+  {
+    const char* name;
+    const char* metaData;
+    std::vector<QColor> picks;
+    bool accept;
+    bool everyObjectGetsTheLastPick; // else each keeps its own
+  };
+  const Case cases[] = {
+      {"red accepted", "", {red}, true, true},
+      {"red, then back to the colour shown, accepted", "", {red, none}, true, true},
+      {"red, then back to the colour shown, accepted, untracked", "track_editor=false;", {red, none}, true, true},
+      {"red, then cancelled", "", {red}, false, false},
+      {"red, then back to the colour shown, cancelled", "", {red, none}, false, false},
+      {"accepted untouched", "", {}, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvDynamicObject* first = OvDynamicObject::create();
+    OvDynamicObject* second = OvDynamicObject::create();
+    ASSERT_TRUE(first->addAttribute(true, "Value", OvField(firstTint), false, false));
+    ASSERT_TRUE(second->addAttribute(true, "Value", OvField(secondTint), false, false));
+    for (OvDynamicObject* object : {first, second})
+      object->editAttribute("Value")->setMetaData(c.metaData);
+    mEditor->editObjects({first, second});
+    mEditor->show();
+    mEditor->expandAll();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(mEditor.get()));
+    QPushButton* button = qobject_cast<QPushButton*>(openEditor(rowOf("Value")));
+    ASSERT_NE(button, nullptr);
+    QColor opened;
+    answerColorDialog(c.picks, c.accept, &opened);
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_TRUE(opened.isValid());
+    QTest::keyClick(button, Qt::Key_Return);
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (c.everyObjectGetsTheLastPick) {
+      const QColor last = c.picks.back().isValid() ? c.picks.back() : opened;
+      for (OvDynamicObject* object : {first, second})
+        EXPECT_EQ(toQColor(object->getAttributeValue("Value").getValue<OvColor>()).rgba(), last.rgba());
+      // The row shows the colour chosen, no longer a disagreement.
+      EXPECT_EQ(mEditor->getModel()->data(rowOf("Value").sibling(rowOf("Value").row(), 1)).toString(),
+                QString::fromStdString(OvField(toOvColor(last)).toString()));
+    } else {
+      EXPECT_EQ(first->getAttributeValue("Value").getValue<OvColor>(), firstTint);
+      EXPECT_EQ(second->getAttributeValue("Value").getValue<OvColor>(), secondTint);
+    }
+    mEditor->editObject(nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    first->destroy();
+    second->destroy();
+  }
 }
 
 // Objects edited together, that disagree or that are one object listed twice: a tick, a name

@@ -460,8 +460,17 @@ OvFieldItem* OvQAttributeEditor::findRow(OvFieldItem* parent, const OvObject* ob
                                          bool byNameOnly) const
 {
   const QString rowName = toQString(name);
+  // A row of several objects edited together stands for each of them: a change of any one
+  // changes what the row shows, and an open editor of the row must show it too, or leaving
+  // that editor would write the value it opened with over the change.
+  const auto standsFor = [object](const OvFieldItem* row) {
+    for (const auto& pair : *row->getObjectsAttributes())
+      if (pair.first == object)
+        return true;
+    return false;
+  };
   for (OvFieldItem* row : getChildRows(parent))
-    if ((byNameOnly || row->getObject() == object) && row->getName() == rowName)
+    if ((byNameOnly || standsFor(row)) && row->getName() == rowName)
       return row;
   return nullptr;
 }

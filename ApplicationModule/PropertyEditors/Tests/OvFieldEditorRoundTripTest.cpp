@@ -1610,5 +1610,52 @@ TEST_F(OvRoundTripTest, AnEditOverObjectsEditedTogetherIsWrittenOnceToEach)
     }
 }
 
+// Objects edited together that agree, with a row's editor open: another part of the program
+// changes the second of them. Leaving the editor untouched then writes nothing, neither the
+// value it opened with over the change nor a default over either object.
+TEST_F(OvRoundTripTest, AChangeOfAnotherObjectOfTheRowIsNotUndoneByItsOpenEditor)
+{
+  const std::pair<const char*, Qt::Key> leavings[] = {
+      {"Return", Qt::Key_Return}, {"Tab", Qt::Key_Tab}, {"another row", Qt::Key_unknown}};
+  for (const OvEditedKind& kind : editedKinds())
+    for (const auto& [leavingName, leaving] : leavings) {
+      SCOPED_TRACE(std::string(kind.name) + ", " + leavingName);
+      OvDynamicObject* first = OvDynamicObject::create();
+      OvDynamicObject* second = OvDynamicObject::create();
+      for (OvDynamicObject* object : {first, second}) {
+        ASSERT_TRUE(object->addAttribute(true, "Value", kind.first, false, false));
+        object->editAttribute("Value")->setMetaData(kind.metaData);
+        ASSERT_TRUE(object->addAttribute(true, "Zother", OvField(0), false, false));
+      }
+      mEditor->editObjects({first, second});
+      mEditor->show();
+      mEditor->expandAll();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(mEditor.get()));
+      QWidget* editor = openEditor(rowOf("Value"));
+      ASSERT_NE(editor, nullptr);
+      second->setAttributeValue("Value", kind.second);
+      QApplication::processEvents();
+      OvModificationCounter firstWrites(*first);
+      OvModificationCounter secondWrites(*second);
+      if (leaving == Qt::Key_unknown)
+        QTest::mouseClick(mEditor->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          mEditor->visualRect(rowOf("Zother")).center());
+      else
+        QTest::keyClick(keyTarget(editor), leaving);
+      QApplication::processEvents();
+      mEditor->setCurrentIndex(rowOf("Zother"));
+      QApplication::processEvents();
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      EXPECT_EQ(exactly(first->getAttributeValue("Value")), exactly(kind.first));
+      EXPECT_EQ(exactly(second->getAttributeValue("Value")), exactly(kind.second));
+      EXPECT_EQ(firstWrites.mCount, 0);
+      EXPECT_EQ(secondWrites.mCount, 0);
+      mEditor->editObject(nullptr);
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      first->destroy();
+      second->destroy();
+    }
+}
+
 } // namespace OvFieldEditorRoundTrip
 } // namespace OvApplication

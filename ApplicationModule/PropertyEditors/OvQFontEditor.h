@@ -41,6 +41,11 @@ public:
   ~OvQFontEditorWidget() override;
 
   void setFont(const QFont& font);
+  // Shows no family: the font of objects that disagree, of which any family picked is a choice.
+  void showNoFamily();
+  // Whether the last change was a family picked in the combo box (not a font set or chosen in
+  // the dialog).
+  bool isFamilyPicked() const { return mFamilyPicked; }
 
 signals:
   void fontChanged(const QFont& pFont);
@@ -55,6 +60,7 @@ private:
 
   QFont mFont;
   bool mShowingFont;
+  bool mFamilyPicked = false;
 };
 
 // Font-format values (engine objects of the font-format type or derived from it). The widget

@@ -231,6 +231,36 @@ void OvQAttributeItemDelegate::finalizeEditors()
   msEditors.clear();
 }
 
+namespace {
+
+// The value whose type chooses the editor of a row of values held as fields. Objects edited
+// together that disagree give the row a placeholder (a null object for engine objects) that
+// tells nothing of what they hold: when their values are all of one type, the first of them
+// stands for the row, so that fonts, say, keep the font editor rather than getting a text line
+// that would write a text over each of them.
+OvFoundation::OvField sharedKindOfValue(OvFieldItem* item)
+{
+  if (!item->isValueUndefined())
+    return item->getValue();
+  std::vector<OvFoundation::OvField> values;
+  item->getValues(values);
+  if (values.empty())
+    return item->getValue();
+  const auto typeOf = [](const OvFoundation::OvField& value) {
+    const OvFoundation::OvType* type = value.getOvType();
+    return std::make_pair(std::string(value.getRTTIType().name()), type != nullptr ? type->getName() : std::string());
+  };
+  for (const OvFoundation::OvField& value : values)
+    if (typeOf(value) != typeOf(values[0]))
+      return item->getValue();
+  OvFoundation::OvField first = values[0];
+  while (first.isOfType<OvFoundation::OvField>())
+    first = OvFoundation::OvField(first.getValue<OvFoundation::OvField>());
+  return first;
+}
+
+} // namespace
+
 OvQFieldEditor* OvQAttributeItemDelegate::findFieldEditor(OvFieldItem* item)
 {
   const OvAttributeInterface* attribute = item != nullptr ? item->getAttribute() : nullptr;
@@ -238,7 +268,7 @@ OvQFieldEditor* OvQAttributeItemDelegate::findFieldEditor(OvFieldItem* item)
     return msDefaultEditor;
   const bool dynamic = isDynamic(attribute);
   const bool generic = dynamic || attribute->getValueRTTIType() == typeid(OvFoundation::OvField);
-  const OvFoundation::OvField value = generic ? item->getValue() : OvFoundation::OvField();
+  const OvFoundation::OvField value = generic ? sharedKindOfValue(item) : OvFoundation::OvField();
   const OvFoundation::OvType* type = generic ? value.getOvType() : attribute->getValueOvType();
   if (type != nullptr) {
     OvQFieldEditor* found = nullptr;

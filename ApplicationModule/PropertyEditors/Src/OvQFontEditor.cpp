@@ -16,6 +16,8 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include <vector>
+
 namespace OvApplication {
 
 namespace {
@@ -103,10 +105,20 @@ void OvQFontEditorWidget::setFont(const QFont& font)
   showFont(font);
 }
 
+void OvQFontEditorWidget::showNoFamily()
+{
+  mShowingFont = true;
+  mFont = QFont();
+  mFontComboBox->setCurrentIndex(-1);
+  mFontComboBox->setEditText(QString());
+  mShowingFont = false;
+}
+
 void OvQFontEditorWidget::currentFontChangedSlot(const QFont& pFont)
 {
   // The combo box gives a picked family as a font of the toolkit's default size and weight:
   // only the family is the user's choice.
+  mFamilyPicked = !mShowingFont;
   if (!mShowingFont)
     mFont.setFamily(pFont.family());
   emit fontChanged(mFont);
@@ -149,9 +161,18 @@ QWidget* OvQFontEditor::createEditor(QWidget* parent, OvFieldItem* item) const
 void OvQFontEditor::setEditorData(QWidget* editor, OvFieldItem* item) const
 {
   OvQFontEditorWidget* widget = qobject_cast<OvQFontEditorWidget*>(editor);
-  const OvGraphics::OvFontFormat* format = findFontFormat(item);
-  if (widget == nullptr || format == nullptr)
+  if (widget == nullptr || item == nullptr)
     return;
+  const OvGraphics::OvFontFormat* format = findFontFormat(item);
+  if (format == nullptr) {
+    // Objects edited together that hold different fonts: the row has none to show, and the
+    // combo box's own first font would pass for theirs.
+    if (item->isValueUndefined()) {
+      OvLoadingScope loading;
+      widget->showNoFamily();
+    }
+    return;
+  }
   OvLoadingScope loading;
   widget->setFont(toQFont(*format));
 }
@@ -174,6 +195,27 @@ void OvQFontEditor::onFontChanged(const QFont& pFont)
   OvFieldItem* item = getFieldItem(widget);
   if (item == nullptr)
     return;
+  // A family picked for objects that hold different fonts changes the family of each: their
+  // sizes, weights and slants stay their own.
+  if (widget->isFamilyPicked() && item->isValueUndefined()) {
+    std::vector<OvFoundation::OvField> values;
+    item->getValues(values);
+    bool allFonts = !values.empty();
+    for (OvFoundation::OvField& value : values) {
+      const OvGraphics::OvFontFormat* own = dynamic_cast<const OvGraphics::OvFontFormat*>(value.toOvObject());
+      if (own == nullptr) {
+        allFonts = false;
+        break;
+      }
+      QFont font = toQFont(*own);
+      font.setFamily(pFont.family());
+      value = OvFoundation::OvField(static_cast<const OvGraphics::OvFontFormat*>(toOvFontFormat(font)));
+    }
+    if (allFonts) {
+      item->setValues(values);
+      return;
+    }
+  }
   OvGraphics::OvFontFormat* format = toOvFontFormat(pFont);
   if (format != nullptr)
     item->setValue(OvFoundation::OvField(static_cast<const OvGraphics::OvFontFormat*>(format)));

@@ -9,6 +9,7 @@
 #include "OvStyleParametersTestSupport.h"
 
 #include "AnimationPackage/OvActivationState.h"
+#include "FontPackage/OvFontFormat.h"
 #include "MathPackage/OvColor.h"
 #include "MathPackage/OvQuat.h"
 #include "MathPackage/OvVec2.h"
@@ -1655,6 +1656,52 @@ TEST_F(OvRoundTripTest, AChangeOfAnotherObjectOfTheRowIsNotUndoneByItsOpenEditor
       first->destroy();
       second->destroy();
     }
+}
+
+// Objects edited together that hold different fonts: the family line shows no family of
+// theirs, and a family typed there, the one a new line would show included, goes to each
+// object with that object's own size, weight and slant.
+TEST_F(OvRoundTripTest, AFamilyTypedOverDisagreeingFontsKeepsEachObjectsOwnFont)
+{
+  using OvGraphics::OvFontFormat;
+  const OvFontFormat* small = OvFontFormat::create("DejaVu Sans", 9, OvFontFormat::eTextured, false, false);
+  const OvFontFormat* large = OvFontFormat::create("DejaVu Serif", 20, OvFontFormat::eTextured, true, false);
+  for (const char* family : {"Liberation Mono", "Liberation Sans"}) {
+    SCOPED_TRACE(family);
+    OvDynamicObject* first = OvDynamicObject::create();
+    OvDynamicObject* second = OvDynamicObject::create();
+    ASSERT_TRUE(first->addAttribute(true, "Value", OvField(small), false, false));
+    ASSERT_TRUE(second->addAttribute(true, "Value", OvField(large), false, false));
+    mEditor->editObjects({first, second});
+    mEditor->show();
+    mEditor->expandAll();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(mEditor.get()));
+    ASSERT_TRUE(rowOf("Value").isValid());
+    OvModificationCounter firstWrites(*first);
+    OvModificationCounter secondWrites(*second);
+    QWidget* editor = openEditor(rowOf("Value"));
+    ASSERT_NE(editor, nullptr);
+    QComboBox* families = editor->findChild<QComboBox*>();
+    ASSERT_NE(families, nullptr);
+    ASSERT_NE(families->lineEdit(), nullptr);
+    EXPECT_TRUE(families->currentText().isEmpty());
+    EXPECT_EQ(firstWrites.mCount, 0);
+    families->lineEdit()->selectAll();
+    QTest::keyClicks(families->lineEdit(), QString::fromLatin1(family));
+    QTest::keyClick(families->lineEdit(), Qt::Key_Return);
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(first->getAttributeValue("Value").toOvObject(),
+              OvFontFormat::create(family, 9, OvFontFormat::eTextured, false, false));
+    EXPECT_EQ(second->getAttributeValue("Value").toOvObject(),
+              OvFontFormat::create(family, 20, OvFontFormat::eTextured, true, false));
+    EXPECT_EQ(firstWrites.mCount, 1);
+    EXPECT_EQ(secondWrites.mCount, 1);
+    mEditor->editObject(nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    first->destroy();
+    second->destroy();
+  }
 }
 
 } // namespace OvFieldEditorRoundTrip

@@ -188,14 +188,18 @@ bool OvQAttributeEditor::editObjectsWithBlacklist(const std::vector<OvObject*>& 
   auto isBlacklisted = [&blacklist](const std::pair<std::string, std::string>& entry) {
     return std::find(blacklist.begin(), blacklist.end(), entry) != blacklist.end();
   };
-  if (!objects.empty()) {
-    for (const std::string& name : objects[0]->getAllAttributeNames(true)) {
+  std::vector<OvObject*> present;
+  for (OvObject* object : objects)
+    if (object != nullptr)
+      present.push_back(object);
+  if (!present.empty()) {
+    for (const std::string& name : present[0]->getAllAttributeNames(true)) {
       const std::pair<std::string, std::string> entry(std::string(), name);
       if (!isBlacklisted(entry))
         list.push_back(entry);
     }
-    const OvObject* fewest = objects[0];
-    for (const OvObject* object : objects)
+    const OvObject* fewest = present[0];
+    for (const OvObject* object : present)
       if (object->getNbComponents() < fewest->getNbComponents())
         fewest = object;
     for (unsigned i = 0; i < fewest->getNbComponents(); ++i) {
@@ -207,7 +211,7 @@ bool OvQAttributeEditor::editObjectsWithBlacklist(const std::vector<OvObject*>& 
       }
     }
   }
-  return editObjects(objects, list);
+  return editObjects(present, list);
 }
 
 void OvQAttributeEditor::replaceModel()
@@ -231,8 +235,13 @@ void OvQAttributeEditor::replaceModel()
 
 bool OvQAttributeEditor::editObjects(const std::vector<OvObject*>& objects, const OvAttributeList& attributes)
 {
-  // Copies: the arguments may be the editor's own lists.
-  const std::vector<OvObject*> newObjects = objects;
+  // Copies: the arguments may be the editor's own lists. An object listed twice is edited
+  // once: its rows would otherwise write every change to it twice, and a missing object has
+  // nothing to edit.
+  std::vector<OvObject*> newObjects;
+  for (OvObject* object : objects)
+    if (object != nullptr && std::find(newObjects.begin(), newObjects.end(), object) == newObjects.end())
+      newObjects.push_back(object);
   const OvAttributeList list = attributes;
   for (OvObject* object : mEditedObjects)
     unwatch(object);

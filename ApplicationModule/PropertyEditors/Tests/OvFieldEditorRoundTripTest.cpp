@@ -46,6 +46,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <tuple>
 
 namespace OvApplication {
 namespace OvFieldEditorRoundTrip {
@@ -1702,6 +1703,48 @@ TEST_F(OvRoundTripTest, AFamilyTypedOverDisagreeingFontsKeepsEachObjectsOwnFont)
     first->destroy();
     second->destroy();
   }
+}
+
+// One object listed twice among the objects edited together is edited as if listed once, and a
+// missing one is passed over: the rows show the object's own values, and a number typed, a paste or a tick reaches it once, however its
+// class announces changes.
+TEST_F(OvRoundTripTest, AnObjectListedTwiceIsEditedAsOnce)
+{
+  OvObjectTesting::OvTestWidget widget;
+  widget.setCount(3);
+  OvDynamicObject* source = OvDynamicObject::create();
+  ASSERT_TRUE(source->addAttribute(true, "Count", OvField(12), false, false));
+  ASSERT_NO_FATAL_FAILURE(show(source));
+  ASSERT_TRUE(rightClick(rowOf("Count"), "CopyAction"));
+  const auto typed = [this]() {
+    QWidget* editor = openEditor(rowOf("Count"));
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(keyTarget(editor), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(keyTarget(editor), QStringLiteral("7"));
+    QTest::keyClick(keyTarget(editor), Qt::Key_Return);
+  };
+  const auto pasted = [this]() { ASSERT_TRUE(rightClick(rowOf("Count"), "PasteAction")); };
+  const std::tuple<const char*, std::function<void()>, int> cases[] = {{"a number typed", typed, 7},
+                                                                       {"a paste", pasted, 12}};
+  for (const auto& [name, act, expected] : cases) {
+    SCOPED_TRACE(name);
+    widget.setCount(3);
+    mEditor->editObjects({&widget, nullptr, &widget});
+    mEditor->show();
+    mEditor->expandAll();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(mEditor.get()));
+    ASSERT_TRUE(rowOf("Count").isValid());
+    EXPECT_EQ(mEditor->getEditedObjects().size(), 1u);
+    OvModificationCounter writes(widget);
+    act();
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(widget.getCount(), expected);
+    EXPECT_EQ(writes.mCount, 1);
+    mEditor->editObject(nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  source->destroy();
 }
 
 } // namespace OvFieldEditorRoundTrip

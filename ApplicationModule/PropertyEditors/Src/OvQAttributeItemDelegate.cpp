@@ -716,7 +716,10 @@ bool OvQAttributeItemDelegate::runContextMenu(const QModelIndex& index)
       mClipboardElementIndex = item->getRow();
       if (!menu.actions().isEmpty())
         menu.addSeparator();
-      addMenuAction(menu, tr("Copy"), "CopyAction", this, &OvQAttributeItemDelegate::copyAttributeSlot);
+      // Objects that disagree show a placeholder: copying the first one's value would put a
+      // value on the clipboard that the row does not show.
+      QAction* copy = addMenuAction(menu, tr("Copy"), "CopyAction", this, &OvQAttributeItemDelegate::copyAttributeSlot);
+      copy->setEnabled(!item->isValueUndefined());
       QAction* paste =
           addMenuAction(menu, tr("Paste"), "PasteAction", this, &OvQAttributeItemDelegate::pasteAttributeSlot);
       const QMimeData* data = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
@@ -914,8 +917,18 @@ void OvQAttributeItemDelegate::copyAttributeSlot()
   OvFoundation::OvField value;
   if (!attribute->getValue(first, value, index))
     return;
+  // However triggered, a value the objects do not share is not copied (compared as written,
+  // so that a value that is not a number is one value).
+  const QByteArray written = writeClipboardValue(value);
+  for (OvFoundation::OvObject* object : mClipboardObjects) {
+    const OvAttributeInterface* own = object != nullptr ? object->getAttribute(mClipboardAttributeName) : nullptr;
+    OvFoundation::OvField other;
+    if (own == nullptr || !own->getValue(object, other, index) || other.getRTTIType() != value.getRTTIType() ||
+        writeClipboardValue(other) != written)
+      return;
+  }
   QMimeData* data = new QMimeData();
-  data->setData(getClipboardFormat(value.getRTTIType()), writeClipboardValue(value));
+  data->setData(getClipboardFormat(value.getRTTIType()), written);
   data->setText(toQString(value.toString()));
   QGuiApplication::clipboard()->setMimeData(data, QClipboard::Clipboard);
 }

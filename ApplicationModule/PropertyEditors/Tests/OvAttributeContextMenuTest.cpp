@@ -392,7 +392,10 @@ TEST_F(OvContextMenuTest, APasteReachesEveryObjectOfTheRow)
       target->setAttributeValue("Size", OvField(target == targets[2] ? 4 : 1));
     mEditor->editObjects(objects, {{"", "Size"}});
     mEditor->expandAll();
-    EXPECT_EQ(rightClick(rowOf("Size"), "PasteAction"), (std::vector<std::string>{"CopyAction", "PasteAction"}));
+    // Objects that disagree have no value of theirs to copy.
+    const bool agreeing = objects[1] == targets[1];
+    EXPECT_EQ(rightClick(rowOf("Size"), "PasteAction"),
+              (std::vector<std::string>{agreeing ? "CopyAction" : "CopyAction(disabled)", "PasteAction"}));
     for (OvFoundation::OvObject* object : objects)
       EXPECT_EQ(static_cast<OvDynamicObject*>(object)->getAttributeValue("Size").getValue<int>(), 9);
   }

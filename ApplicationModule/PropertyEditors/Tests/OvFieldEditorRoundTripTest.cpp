@@ -1747,5 +1747,44 @@ TEST_F(OvRoundTripTest, AnObjectListedTwiceIsEditedAsOnce)
   source->destroy();
 }
 
+// Objects edited together that disagree have no value of theirs in the row to copy: Copy is
+// offered only where they agree, so that the clipboard never holds a value other than the one
+// the row shows, and what was on the clipboard stays there.
+TEST_F(OvRoundTripTest, OnlyAValueTheObjectsShareIsCopied)
+{
+  struct Case
+  {
+    const char* name;
+    OvField first;
+    OvField second;
+  };
+  const Case cases[] = {
+      {"ints", OvField(1), OvField(2)},
+      {"texts", OvField(std::string("one")), OvField(std::string("two"))},
+      {"colours", OvField(OvColor(1.0f, 0.0f, 0.0f, 1.0f)), OvField(OvColor(0.0f, 1.0f, 0.0f, 1.0f))},
+      {"names", OvField(OvFoundation::eDisabled), OvField(OvFoundation::eDefaultActivation)},
+  };
+  for (const Case& c : cases)
+    for (bool agreeing : {true, false}) {
+      SCOPED_TRACE(std::string(c.name) + (agreeing ? ", agreeing" : ", disagreeing"));
+      QApplication::clipboard()->setText(QStringLiteral("before"));
+      OvDynamicObject* first = OvDynamicObject::create();
+      OvDynamicObject* second = OvDynamicObject::create();
+      ASSERT_TRUE(first->addAttribute(true, "Value", c.first, false, false));
+      ASSERT_TRUE(second->addAttribute(true, "Value", agreeing ? c.first : c.second, false, false));
+      mEditor->editObjects({first, second});
+      mEditor->show();
+      mEditor->expandAll();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(mEditor.get()));
+      EXPECT_EQ(rightClick(rowOf("Value"), "CopyAction"), agreeing);
+      EXPECT_EQ(QApplication::clipboard()->text(),
+                agreeing ? QString::fromStdString(c.first.toString()) : QStringLiteral("before"));
+      mEditor->editObject(nullptr);
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      first->destroy();
+      second->destroy();
+    }
+}
+
 } // namespace OvFieldEditorRoundTrip
 } // namespace OvApplication

@@ -116,6 +116,10 @@ public:
 
   // Whether the pair takes part in reading and writing: a single-valued attribute.
   static bool isTakingPart(const std::pair<OvFoundation::OvObject*, const OvFoundation::OvAttributeInterface*>& pair);
+  // Where a write of the pair lands: the attribute itself, or for a proxy, the attribute of
+  // the object it stands for (through every proxy on the way).
+  static std::pair<const OvFoundation::OvObject*, const OvFoundation::OvAttributeInterface*>
+  getDestination(const std::pair<OvFoundation::OvObject*, const OvFoundation::OvAttributeInterface*>& pair);
 
 protected:
   OvFieldItemCategory* findCategory(OvFoundation::OvObject* object, const OvFoundation::OvAttributeInterface* attribute,

@@ -8,6 +8,7 @@
 #include "ObjectPackage/OvDynamicObject.h"
 #include "ObjectPackage/OvMetaData.h"
 #include "ObjectPackage/OvObject.h"
+#include "ObjectPackage/OvProxyAttribute.h"
 #include "ObjectPackage/OvType.h"
 
 #include "FieldPackage/OvField.h"
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace OvApplication {
 
@@ -300,17 +302,53 @@ private:
   int& mDepth;
 };
 
+// The destinations a row's write reached so far. Two objects whose proxies stand for one
+// attribute of one object are one destination, written once.
+class OvDestinations
+{
+public:
+  // True the first time the pair's destination is met.
+  bool isNew(const std::pair<OvObject*, const OvAttributeInterface*>& pair)
+  {
+    const auto destination = OvFieldItem::getDestination(pair);
+    if (std::find(mSeen.begin(), mSeen.end(), destination) != mSeen.end())
+      return false;
+    mSeen.push_back(destination);
+    return true;
+  }
+
+private:
+  std::vector<std::pair<const OvObject*, const OvAttributeInterface*>> mSeen;
+};
+
 } // namespace
 
 int OvFieldItem::msWritingDepth = 0;
+
+std::pair<const OvObject*, const OvAttributeInterface*>
+OvFieldItem::getDestination(const std::pair<OvObject*, const OvAttributeInterface*>& pair)
+{
+  const OvObject* object = pair.first;
+  const OvAttributeInterface* attribute = pair.second;
+  // Proxies refuse to form rings; the bound only keeps a broken chain from running on.
+  for (int step = 0; step < 64; ++step) {
+    const auto* proxy = dynamic_cast<const OvFoundation::OvProxyAttribute*>(attribute);
+    if (proxy == nullptr || !proxy->isTargetValid())
+      break;
+    object = proxy->getTargetObject();
+    attribute = proxy->getTargetAttribute();
+  }
+  return {object, attribute};
+}
 
 bool OvFieldItem::setValue(const OvField& value)
 {
   const OvWritingScope writing(msWritingDepth);
   if (value.toOvObject() != nullptr)
     setOpen(false);
+  OvDestinations written;
   for (const auto& pair : mObjectsAttributes) {
-    if (!isTakingPart(pair))
+    if (!isTakingPart(pair) || !written.isNew(pair))
       continue;
     if (!pair.second->setValue(pair.first, value, 0))
       return false;
@@ -321,13 +359,17 @@ bool OvFieldItem::setValue(const OvField& value)
 bool OvFieldItem::setValues(const std::vector<OvField>& values)
 {
   const OvWritingScope writing(msWritingDepth);
+  OvDestinations written;
   size_t k = 0;
   for (const auto& pair : mObjectsAttributes) {
     if (!isTakingPart(pair))
       continue;
     if (k >= values.size())
       break;
-    if (!pair.second->setValue(pair.first, values[k++], 0))
+    const OvField& value = values[k++];
+    if (!written.isNew(pair))
+      continue;
+    if (!pair.second->setValue(pair.first, value, 0))
       return false;
   }
   return true;

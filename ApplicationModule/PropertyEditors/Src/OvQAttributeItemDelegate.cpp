@@ -960,10 +960,18 @@ void OvQAttributeItemDelegate::pasteAttributeSlot()
     if (target != nullptr && !isWritable(target))
       return;
   }
+  // Objects whose proxies stand for one attribute of one object share that destination: it
+  // takes the value once.
+  std::vector<std::pair<const OvFoundation::OvObject*, const OvAttributeInterface*>> written;
   for (OvFoundation::OvObject* object : mClipboardObjects) {
     OvAttributeInterface* target = object != nullptr ? object->editAttribute(mClipboardAttributeName) : nullptr;
-    if (target != nullptr)
-      target->setValue(object, value, index);
+    if (target == nullptr)
+      continue;
+    const auto destination = OvFieldItem::getDestination({object, target});
+    if (std::find(written.begin(), written.end(), destination) != written.end())
+      continue;
+    written.push_back(destination);
+    target->setValue(object, value, index);
   }
 }
 

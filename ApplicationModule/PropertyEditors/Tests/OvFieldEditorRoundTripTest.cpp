@@ -16,6 +16,7 @@
 #include "MathPackage/OvVec3.h"
 #include "ObjectPackage/OvComponent.h"
 #include "ObjectPackage/OvDynamicObject.h"
+#include "ObjectPackage/OvProxyAttribute.h"
 #include "ObjectPackage/OvURL.h"
 #include "SystemPackage/OvDate.h"
 #include "SystemPackage/OvTime.h"
@@ -1784,6 +1785,58 @@ TEST_F(OvRoundTripTest, OnlyAValueTheObjectsShareIsCopied)
       first->destroy();
       second->destroy();
     }
+}
+
+// Objects edited together whose attribute is a proxy: a number typed or pasted there reaches
+// each target once, whether the proxies stand for attributes of two objects or both for the
+// same one.
+TEST_F(OvRoundTripTest, AnEditThroughProxiesReachesEachTargetOnce)
+{
+  OvDynamicObject* source = OvDynamicObject::create();
+  ASSERT_TRUE(source->addAttribute(true, "Alias", OvField(7), false, false));
+  ASSERT_NO_FATAL_FAILURE(show(source));
+  ASSERT_TRUE(rightClick(rowOf("Alias"), "CopyAction"));
+  const auto typed = [this]() {
+    QWidget* editor = openEditor(rowOf("Alias"));
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(keyTarget(editor), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(keyTarget(editor), QStringLiteral("7"));
+    QTest::keyClick(keyTarget(editor), Qt::Key_Return);
+  };
+  const auto pasted = [this]() { ASSERT_TRUE(rightClick(rowOf("Alias"), "PasteAction")); };
+  const std::pair<const char*, std::function<void()>> edits[] = {{"typed", typed}, {"pasted", pasted}};
+  for (const auto& [editName, edit] : edits)
+    for (bool sameTarget : {false, true}) {
+      SCOPED_TRACE(std::string(editName) + (sameTarget ? ", one target" : ", two targets"));
+      OvObjectTesting::OvTestWidget targets[2];
+      targets[0].setCount(3);
+      targets[1].setCount(4);
+      OvDynamicObject* owners[2] = {OvDynamicObject::create(), OvDynamicObject::create()};
+      for (int k = 0; k < 2; ++k) {
+        auto* proxy = new OvFoundation::OvProxyAttribute(owners[k], "Alias", false);
+        ASSERT_TRUE(owners[k]->addAttribute(proxy));
+        proxy->setTarget(&targets[sameTarget ? 0 : k], "Count");
+      }
+      mEditor->editObjects({owners[0], owners[1]});
+      mEditor->show();
+      mEditor->expandAll();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(mEditor.get()));
+      ASSERT_TRUE(rowOf("Alias").isValid());
+      OvModificationCounter firstWrites(targets[0]);
+      OvModificationCounter secondWrites(targets[1]);
+      edit();
+      QApplication::processEvents();
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      EXPECT_EQ(targets[0].getCount(), 7);
+      EXPECT_EQ(firstWrites.mCount, 1);
+      EXPECT_EQ(targets[1].getCount(), sameTarget ? 4 : 7);
+      EXPECT_EQ(secondWrites.mCount, sameTarget ? 0 : 1);
+      mEditor->editObject(nullptr);
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      for (OvDynamicObject* owner : owners)
+        owner->destroy();
+    }
+  source->destroy();
 }
 
 } // namespace OvFieldEditorRoundTrip

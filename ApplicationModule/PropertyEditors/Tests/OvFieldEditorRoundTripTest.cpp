@@ -1599,6 +1599,9 @@ TEST_F(OvRoundTripTest, AnEditOverObjectsEditedTogetherIsWrittenOnceToEach)
       QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
       EXPECT_EQ(exactly(second->getAttributeValue("Value")), exactly(c.expected));
       EXPECT_EQ(secondWrites.mCount, c.writes);
+      // The row shows the value its objects now share.
+      EXPECT_EQ(mEditor->getModel()->data(rowOf("Value").sibling(rowOf("Value").row(), 1)).toString(),
+                QString::fromStdString(c.expected.toString()));
       if (sameObjectTwice) {
         EXPECT_EQ(firstWrites.mCount, 0);
       } else {
@@ -1837,6 +1840,43 @@ TEST_F(OvRoundTripTest, AnEditThroughProxiesReachesEachTargetOnce)
         owner->destroy();
     }
   source->destroy();
+}
+
+// Objects of different classes edited together: an attribute both classes have gets a row that
+// edits both, once each, and one that only one of them has gets none.
+TEST_F(OvRoundTripTest, ObjectsOfDifferentClassesShareTheirCommonRows)
+{
+  OvObjectTesting::OvTestWidget base;
+  Testing::OvTestDerivedWidget derived;
+  for (bool derivedFirst : {false, true}) {
+    SCOPED_TRACE(derivedFirst ? "the derived object first" : "the base object first");
+    base.setCount(3);
+    derived.setCount(4);
+    if (derivedFirst)
+      mEditor->editObjects({&derived, &base});
+    else
+      mEditor->editObjects({&base, &derived});
+    mEditor->show();
+    mEditor->expandAll();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(mEditor.get()));
+    EXPECT_FALSE(rowOf("Extra").isValid());
+    ASSERT_TRUE(rowOf("Count").isValid());
+    OvModificationCounter baseWrites(base);
+    OvModificationCounter derivedWrites(derived);
+    QWidget* editor = openEditor(rowOf("Count"));
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(keyTarget(editor), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(keyTarget(editor), derivedFirst ? QStringLiteral("9") : QStringLiteral("8"));
+    QTest::keyClick(keyTarget(editor), Qt::Key_Return);
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(base.getCount(), derivedFirst ? 9 : 8);
+    EXPECT_EQ(derived.getCount(), derivedFirst ? 9 : 8);
+    EXPECT_EQ(baseWrites.mCount, 1);
+    EXPECT_EQ(derivedWrites.mCount, 1);
+    mEditor->editObject(nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
 }
 
 } // namespace OvFieldEditorRoundTrip

@@ -146,6 +146,10 @@ private:
   void leaveGroup();
   void joinGroup(OvNodeInterface* scene);
   void registerWith(OvComposeIntervisibilityPass* pass);
+  // Follows the end of the group's compose pass, which other code may end (its extension
+  // removed from the scene, the scene's pass list released).
+  void composePassModified(const OvFoundation::OvObject* object, OvFoundation::OvObjectModificationType type,
+                           const std::string& name, unsigned index);
 
   OvDepthIntervisibilityPass* mDepthPass = nullptr;
   OvPassExtension* mDepthPassExtension = nullptr;

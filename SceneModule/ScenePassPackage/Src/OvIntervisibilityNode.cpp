@@ -23,6 +23,7 @@
 #include "MathPackage/OvVec3.h"
 #include "StreamPackage/OvStream.h"
 #include "ObjectPackage/OvError.h"
+#include "ObjectPackage/OvSlot.h"
 
 #include <cmath>
 #include <string>
@@ -31,6 +32,10 @@
 namespace OvScene {
 
 namespace {
+
+typedef OvFoundation::OvSlot4<OvIntervisibilityNode, const OvFoundation::OvObject*,
+                              OvFoundation::OvObjectModificationType, const std::string&, unsigned>
+    OvObserverComposeSlot;
 
 const char* const cObserverProjectionField = "projection";
 const char* const cObserverViewPointMatrixField = "viewPointMatrix";
@@ -501,6 +506,7 @@ void OvIntervisibilityNode::leaveGroup()
   if (mComposePass == nullptr)
     return;
   OvComposeIntervisibilityPass* pass = mComposePass;
+  pass->editModifiedSignal().disconnect(OvObserverComposeSlot(this, &OvIntervisibilityNode::composePassModified));
   pass->unregisterNode(this);
   mComposePass = nullptr;
   if (pass->getNbViewPoint() != 0)
@@ -519,9 +525,23 @@ void OvIntervisibilityNode::leaveGroup()
   scene->removePass(pass, true);
 }
 
+void OvIntervisibilityNode::composePassModified(const OvFoundation::OvObject* object,
+                                                OvFoundation::OvObjectModificationType type, const std::string&,
+                                                unsigned)
+{
+  // The pass is inside its destructor: it is neither read nor told to forget this node. The
+  // node goes on as one outside any group, with its own settings, until it enters a scene again.
+  if (type != OvFoundation::eObjectDestroyed || object != mComposePass)
+    return;
+  mComposePass = nullptr;
+  mDepthPass->setComposePass(nullptr);
+  mDepthPass->setEnabled(false);
+}
+
 void OvIntervisibilityNode::registerWith(OvComposeIntervisibilityPass* pass)
 {
   mComposePass = pass;
+  pass->editModifiedSignal().connect(OvObserverComposeSlot(this, &OvIntervisibilityNode::composePassModified));
   if (pass->registerNode(this)) {
     mDepthPass->setComposePass(pass);
     mDepthPass->setEnabled(true);

@@ -14,6 +14,7 @@
 #include "ScenePassPackage/OvCameraPass.h"
 #include "ScenePassPackage/OvComposeIntervisibilityPass.h"
 #include "ScenePassPackage/OvDepthIntervisibilityPass.h"
+#include "ScenePassPackage/OvPassExtension.h"
 #include "ScenePassPackage/OvShapeNode.h"
 #include "ViewPackage/OvGraphicsViewMultiPass.h"
 
@@ -405,6 +406,56 @@ TEST_F(OvIntervisibilityFrameTest, ObserversThatLeaveOrEndBetweenFramesLeaveTheO
   last->destroy();
   mCanvas->render();
   expectNearColour(pixelAt(cVisible), camera, "the last observer ended");
+  EXPECT_TRUE(mReports.take().empty());
+}
+
+// A compose pass that other code ends (its extension given no pass, or its extension and the
+// scene's pass list letting it go) between frames leaves its observers drawing nothing; an observer that comes back into
+// the scene colours the floor again through a pass of its own.
+TEST_F(OvIntervisibilityFrameTest, ObserversWhoseComposePassEndsDrawNothingUntilTheyComeBack)
+{
+  const std::array<double, 3> obstructed{0.4 * 255, 0, 0.6 * 255};
+  const std::array<double, 3> camera{0, 0, 255};
+  const std::function<void(OvPassExtension&)> ends[] = {
+      [](OvPassExtension& extension) { extension.setPass(nullptr); },
+      [this](OvPassExtension& extension) {
+        OvGraphics::OvBaseGraphicsPass* pass = extension.editPass();
+        mScene->removeExtension(&extension, true);
+        mScene->removePass(pass, true);
+      },
+  };
+  for (unsigned row = 0; row < 2; ++row) {
+    SCOPED_TRACE(row == 0 ? "extension given no pass" : "extension and pass list let go");
+    OvIntervisibilityNode* first = addObserver(0, OvVec3<double>(0, 0, 5));
+    OvIntervisibilityNode* second = addObserver(0, OvVec3<double>(0, 0, 5));
+    for (int frame = 0; frame < 2; ++frame)
+      mCanvas->render();
+    expectNearColour(pixelAt(cHidden), obstructed, "before the end");
+    OvPassExtension* extension = nullptr;
+    for (unsigned i = 0; i < mScene->getNbExtensions(); ++i)
+      if (OvPassExtension* candidate = dynamic_cast<OvPassExtension*>(mScene->editExtension(i)))
+        if (candidate->getPass() == first->getComposePass())
+          extension = candidate;
+    ASSERT_NE(extension, nullptr);
+    ends[row](*extension);
+    const unsigned drawn = first->getDepthPass()->getNbDrawnFrames() + second->getDepthPass()->getNbDrawnFrames();
+    for (int frame = 0; frame < 2; ++frame)
+      mCanvas->render();
+    expectNearColour(pixelAt(cHidden), camera, "the compose pass ended");
+    EXPECT_EQ(first->getDepthPass()->getNbDrawnFrames() + second->getDepthPass()->getNbDrawnFrames(), drawn)
+        << "no depth map for an ended pass";
+    ASSERT_TRUE(mScene->removeChild(*second, false));
+    ASSERT_TRUE(mScene->insertChild(second, mScene->getNbChildren()));
+    for (int frame = 0; frame < 2; ++frame)
+      mCanvas->render();
+    expectNearColour(pixelAt(cHidden), obstructed, "back in the scene");
+    first->destroy();
+    second->destroy();
+    if (row == 0)
+      mScene->removeExtension(extension, true);
+    mCanvas->render();
+    expectNearColour(pixelAt(cHidden), camera, "both observers ended");
+  }
   EXPECT_TRUE(mReports.take().empty());
 }
 

@@ -19,10 +19,12 @@
 #include "StreamPackage/Tests/OvObjectFilesInMemory.h"
 #include "GraphicsPackage/OvProjection.h"
 
+#include "ObjectPackage/OvGuardedObject.h"
 #include "ObjectPackage/Tests/OvReportCollector.h"
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -621,5 +623,128 @@ TEST(OvIntervisibilityRegistrationTest, NamesWithBlanksAreFoundOnlyAsWritten)
   EXPECT_EQ(node->getGroupIndex(), 3u);
   node->destroy();
 }
+
+// The ways other code ends a group's compose pass while its observers stay in the scene.
+struct OvComposeEndRow
+{
+  const char* name;
+  void (*end)(OvSceneNode& scene, OvComposeIntervisibilityPass* pass);
+};
+
+OvPassExtension* extensionOf(OvSceneNode& scene, const OvComposeIntervisibilityPass* pass)
+{
+  for (unsigned i = 0; i < scene.getNbExtensions(); ++i)
+    if (OvPassExtension* extension = dynamic_cast<OvPassExtension*>(scene.editExtension(i)))
+      if (extension->getPass() == pass)
+        return extension;
+  return nullptr;
+}
+
+const OvComposeEndRow gComposeEndRows[] = {
+    {"its extension given no pass",
+     [](OvSceneNode& scene, OvComposeIntervisibilityPass* pass) { extensionOf(scene, pass)->setPass(nullptr); }},
+    {"its extension and the scene's pass list let it go",
+     [](OvSceneNode& scene, OvComposeIntervisibilityPass* pass) {
+       scene.removeExtension(extensionOf(scene, pass), true);
+       scene.removePass(pass, true);
+     }},
+};
+
+class OvEndedComposePassTest : public OvIntervisibilityNodeTest, public ::testing::WithParamInterface<OvComposeEndRow>
+{
+protected:
+  // Two observers of group 0 whose compose pass the row ends.
+  void endComposePass()
+  {
+    mFirst = addObserver(0);
+    mSecond = addObserver(0);
+    OvComposeIntervisibilityPass* pass = mFirst->editComposePass();
+    ASSERT_NE(pass, nullptr);
+    ASSERT_NE(extensionOf(*mScene, pass), nullptr);
+    OvFoundation::OvGuardedObject guard(pass);
+    GetParam().end(*mScene, pass);
+    ASSERT_FALSE(guard) << "the row ends the pass";
+  }
+
+  OvIntervisibilityNode* mFirst = nullptr;
+  OvIntervisibilityNode* mSecond = nullptr;
+};
+
+TEST_P(OvEndedComposePassTest, ObserversForgetItAndKeepTheirOwnSettings)
+{
+  ASSERT_NO_FATAL_FAILURE(endComposePass());
+  for (OvIntervisibilityNode* node : {mFirst, mSecond}) {
+    EXPECT_EQ(node->getComposePass(), nullptr);
+    EXPECT_EQ(node->getDepthPass()->getComposePass(), nullptr);
+    EXPECT_FALSE(node->getDepthPass()->isEnabled());
+    EXPECT_FALSE(node->isRenderingNow()) << "no compose pass: no turn";
+  }
+  mFirst->setVisibleColor(OvColor(0, 0, 1, 0.5f));
+  mFirst->setObstructedColor(OvColor(1, 1, 0, 0.5f));
+  mFirst->setNbSubdivision(3);
+  mFirst->setIsZLinear(true);
+  mFirst->setAlphaLinearOnNbHits(true);
+  mFirst->setEnabled(false);
+  mFirst->setEnabled(true);
+  mFirst->editDepthPass()->updateActivation(nullptr);
+  EXPECT_EQ(mFirst->getVisibleColor(), OvColor(0, 0, 1, 0.5f));
+  EXPECT_EQ(mFirst->getObstructedColor(), OvColor(1, 1, 0, 0.5f));
+  EXPECT_EQ(mFirst->getNbSubdivision(), 3u);
+  EXPECT_TRUE(mFirst->isZLinear());
+  EXPECT_EQ(mSecond->getVisibleColor(), OvColor(0, 1, 0, 0.4f)) << "no longer shared";
+  EXPECT_TRUE(composePasses(*mScene).empty());
+  EXPECT_TRUE(mReports.take().empty());
+}
+
+TEST_P(OvEndedComposePassTest, ObserversAreSavedAndCopiedWithTheirOwnSettings)
+{
+  ASSERT_NO_FATAL_FAILURE(endComposePass());
+  mFirst->setObstructedColor(OvColor(0.5f, 0, 0, 0.25f));
+  mFirst->setNbSubdivision(4);
+  OvIntervisibilityNode* copy =
+      OvIntervisibilityNode::cast(OvFoundation::Testing::loadFromMemory<OvFoundation::OvK4TextStream>(
+          OvFoundation::Testing::saveToMemory<OvFoundation::OvK4TextStream>(mFirst)));
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->getObstructedColor(), OvColor(0.5f, 0, 0, 0.25f));
+  EXPECT_EQ(copy->getNbSubdivision(), 4u);
+  EXPECT_EQ(copy->getComposePass(), nullptr);
+  // The copy joins the scene's group anew: a pass of its own, which the old observers do not share.
+  ASSERT_TRUE(mScene->insertChild(copy, mScene->getNbChildren()));
+  ASSERT_EQ(composePasses(*mScene).size(), 1u);
+  EXPECT_EQ(copy->getComposePass(), composePasses(*mScene)[0]);
+  EXPECT_EQ(copy->getRenderIndex(), 0u);
+  EXPECT_EQ(mFirst->getComposePass(), nullptr);
+  EXPECT_TRUE(mReports.take().empty());
+}
+
+TEST_P(OvEndedComposePassTest, ObserversLeaveRejoinAndEndWithoutTouchingIt)
+{
+  ASSERT_NO_FATAL_FAILURE(endComposePass());
+  // Leaving tells no ended pass and reports no unknown node.
+  ASSERT_TRUE(mScene->removeChild(*mFirst, false));
+  EXPECT_EQ(mFirst->getComposePass(), nullptr);
+  // Back in the scene it makes the group's pass anew.
+  ASSERT_TRUE(mScene->insertChild(mFirst, mScene->getNbChildren()));
+  ASSERT_EQ(composePasses(*mScene).size(), 1u);
+  OvComposeIntervisibilityPass* fresh = composePasses(*mScene)[0];
+  EXPECT_EQ(mFirst->getComposePass(), fresh);
+  EXPECT_EQ(fresh->getNbViewPoint(), 1u);
+  EXPECT_TRUE(mFirst->getDepthPass()->isEnabled());
+  // The observer still without pass ends, then the one with it: the last takes the pass away.
+  mSecond->destroy();
+  EXPECT_EQ(fresh->getNbViewPoint(), 1u);
+  mFirst->destroy();
+  EXPECT_TRUE(composePasses(*mScene).empty());
+  EXPECT_TRUE(mReports.take().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Intervisibility, OvEndedComposePassTest, ::testing::ValuesIn(gComposeEndRows),
+                         [](const ::testing::TestParamInfo<OvComposeEndRow>& info) {
+                           std::string name;
+                           for (const char* c = info.param.name; *c != '\0'; ++c)
+                             if (std::isalnum(static_cast<unsigned char>(*c)))
+                               name += *c;
+                           return name;
+                         });
 
 } // namespace OvIntervisibilityNodeTestCases

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ObjectPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvGuardedObject.h"
 #include "ViewPackage/OvScreenPass.h"
 
 #include "MathPackage/OvColor.h"
@@ -80,8 +81,9 @@ public:
   const OvFoundation::OvColor& getObstructedColor() const { return mObstructedColor; }
   void setNbSubdivision(unsigned nbSubdivision) { mNbSubdivision = nbSubdivision; }
   unsigned getNbSubdivision() const { return mNbSubdivision; }
-  void setGradientTexture(OvGraphics::OvTexture* texture) { mGradientTexture = texture; }
-  OvGraphics::OvTexture* getGradientTexture() const { return mGradientTexture; }
+  // The texture is pointed at, not owned: one that ends is let go, and the colours serve again.
+  void setGradientTexture(OvGraphics::OvTexture* texture);
+  OvGraphics::OvTexture* getGradientTexture() const;
   void setAlphaLinearOnNbHits(bool linear) { mAlphaLinearOnNbHits = linear; }
   bool isAlphaLinearOnNbHits() const { return mAlphaLinearOnNbHits; }
   void setIndex(unsigned index) { mIndex = index; }
@@ -116,7 +118,7 @@ private:
   OvFoundation::OvColor mVisibleColor{0.0f, 1.0f, 0.0f, 1.0f};
   OvFoundation::OvColor mObstructedColor{1.0f, 0.0f, 0.0f, 1.0f};
   uint32_t mNbSubdivision = 0;
-  OvGraphics::OvTexture* mGradientTexture = nullptr;
+  OvFoundation::OvGuardedObject mGradientTexture;
   uint32_t mMaximumNbNodes = 0xFFFFFFFFu;
   bool mLimitPending = false;
   uint32_t mPassToRender = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ObjectPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvGuardedObject.h"
 #include "SceneGraphPackage/OvTransformNode.h"
 #include "ScenePassPackage/OvShadowPass.h"
 #include "GraphicsPackage/OvProjection.h"
@@ -170,7 +171,8 @@ private:
   OvFoundation::OvColor mVisibleColor{0.0f, 1.0f, 0.0f, 0.4f};
   OvFoundation::OvColor mObstructedColor{1.0f, 0.0f, 0.0f, 0.4f};
   uint32_t mNbSubdivision = 0;
-  OvGraphics::OvTexture* mGradientTexture = nullptr;
+  // Pointed at, not owned: a texture that ends is let go.
+  OvFoundation::OvGuardedObject mGradientTexture;
 };
 
 } // namespace OvScene

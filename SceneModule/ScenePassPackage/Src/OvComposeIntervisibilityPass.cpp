@@ -114,6 +114,16 @@ unsigned OvComposeIntervisibilityPass::getMaximumNbNodes(unsigned nbTextureImage
   return nbTextureImageUnits > 4 ? nbTextureImageUnits - 4 : 0;
 }
 
+void OvComposeIntervisibilityPass::setGradientTexture(OvGraphics::OvTexture* texture)
+{
+  mGradientTexture.reset(texture);
+}
+
+OvGraphics::OvTexture* OvComposeIntervisibilityPass::getGradientTexture() const
+{
+  return static_cast<OvGraphics::OvTexture*>(mGradientTexture.get());
+}
+
 bool OvComposeIntervisibilityPass::registerNode(OvIntervisibilityNode* node)
 {
   if (mNodes.size() >= mMaximumNbNodes) {
@@ -258,7 +268,8 @@ void OvComposeIntervisibilityPass::setProgramValues(OvGraphics::OvGraphicsPassRe
     return;
   setComposeDefine(*set, "NB_SUBDIVISION", float(mNbSubdivision));
   setComposeDefine(*set, "NB_INTERVISIBILITY_NODES", float(nbComposed));
-  setComposeDefine(*set, "USE_GRADIENT", mGradientTexture != nullptr ? 1.0f : 0.0f);
+  OvGraphics::OvTexture* gradient = getGradientTexture();
+  setComposeDefine(*set, "USE_GRADIENT", gradient != nullptr ? 1.0f : 0.0f);
   setComposeDefine(*set, "IS_PROJECTOR_MODE", mProjectedTextures.empty() ? 0.0f : 1.0f);
   setComposeDefine(*set, "IS_LINEAR_BUFFER", mIsZLinear ? 1.0f : 0.0f);
   setComposeDefine(*set, "LINEAR_ALPHA_NB_EMITTER", mAlphaLinearOnNbHits ? 1.0f : 0.0f);
@@ -269,8 +280,8 @@ void OvComposeIntervisibilityPass::setProgramValues(OvGraphics::OvGraphicsPassRe
   if (mNodes.empty() || nbComposed == 0)
     return;
   mPassToRender = (mPassToRender + 1) % nbComposed;
-  if (mGradientTexture != nullptr) {
-    setComposeTexture(*set, "uOvGradientMap", mGradientTexture, 0);
+  if (gradient != nullptr) {
+    setComposeTexture(*set, "uOvGradientMap", gradient, 0);
   } else {
     set->setParameterValue("uOvObstructedColor", mObstructedColor, 0);
     set->setParameterValue("uOvVisibleColor", mVisibleColor, 0);

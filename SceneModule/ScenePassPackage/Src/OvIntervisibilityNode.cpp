@@ -472,7 +472,7 @@ void OvIntervisibilityNode::setGradientTexture(OvGraphics::OvTexture* texture)
 {
   if (mComposePass != nullptr)
     mComposePass->setGradientTexture(texture);
-  mGradientTexture = texture;
+  mGradientTexture.reset(texture);
 }
 
 const OvGraphics::OvTexture* OvIntervisibilityNode::getGradientTexture() const
@@ -575,7 +575,7 @@ void OvIntervisibilityNode::joinGroup(OvNodeInterface* scene)
   pass->setNbSubdivision(mNbSubdivision);
   pass->setVisibleColor(mVisibleColor);
   pass->setObstructedColor(mObstructedColor);
-  pass->setGradientTexture(mGradientTexture);
+  pass->setGradientTexture(static_cast<OvGraphics::OvTexture*>(mGradientTexture.get()));
   pass->setIsZLinear(mIsZLinear, this);
   extension->setPass(pass);
   registerWith(pass);

@@ -7,6 +7,7 @@
 #include "GraphicsPackage/Tests/OvRegistrationTable.h"
 #include "ResourcePackage/OvGeometry.h"
 #include "ResourcePackage/OvPrimitive.h"
+#include "ResourcePackage/OvTexture.h"
 #include "ScenePassPackage/OvPassExtension.h"
 #include "SceneGraphPackage/OvSceneNode.h"
 #include "SceneGraphPackage/OvTransformNode.h"
@@ -622,6 +623,34 @@ TEST(OvIntervisibilityRegistrationTest, NamesWithBlanksAreFoundOnlyAsWritten)
   EXPECT_FALSE(node->setAttributeValue("GroupIndex", OvFoundation::OvField(4u)));
   EXPECT_EQ(node->getGroupIndex(), 3u);
   node->destroy();
+}
+
+// A gradient texture is pointed at, not owned: one that other code ends is let go by the
+// observer and its compose pass, before or after the observer enters the scene.
+TEST_F(OvIntervisibilityNodeTest, AnEndedGradientTextureIsLetGo)
+{
+  for (bool inScene : {false, true}) {
+    SCOPED_TRACE(inScene ? "ended while in the scene" : "ended before the scene");
+    OvIntervisibilityNode* node = OvIntervisibilityNode::create(0);
+    if (inScene)
+      ASSERT_TRUE(mScene->insertChild(node, mScene->getNbChildren()));
+    OvGraphics::OvTexture* gradient = OvGraphics::OvTexture::create();
+    node->setGradientTexture(gradient);
+    if (inScene)
+      EXPECT_EQ(node->getGradientTexture(), gradient);
+    gradient->destroy();
+    if (!inScene)
+      ASSERT_TRUE(mScene->insertChild(node, mScene->getNbChildren()));
+    ASSERT_NE(node->getComposePass(), nullptr);
+    EXPECT_EQ(node->getComposePass()->getGradientTexture(), nullptr);
+    EXPECT_EQ(node->getGradientTexture(), nullptr);
+    // A new observer of the group takes the shared pass; one leaving and coming back makes it anew.
+    ASSERT_TRUE(mScene->removeChild(*node, false));
+    ASSERT_TRUE(mScene->insertChild(node, mScene->getNbChildren()));
+    EXPECT_EQ(node->getComposePass()->getGradientTexture(), nullptr);
+    node->destroy();
+  }
+  EXPECT_TRUE(mReports.take().empty());
 }
 
 // The ways other code ends a group's compose pass while its observers stay in the scene.

@@ -186,6 +186,9 @@ protected:
   bool fileTriangle(const OvFoundation::OvVec3<double>& normal, OvVertex* const (&corners)[3], const OvTriangle& whole,
                     const OvGraphics::OvVertexFormat* format, std::vector<OvTriangle>& outside,
                     std::vector<OvTriangle>& inside);
+  // A side of the polygon crosses a side of the outline strictly at so shallow an angle that
+  // isIntersecting takes the two for parallel.
+  bool crossesShallowly(const std::vector<OvFoundation::OvVec2<double>>& outline) const;
   // The polygon's outline touches the closed triangle without crossing it strictly: a polygon
   // corner on the triangle's outline, or a triangle corner on the polygon's outline.
   bool touchesOutline(const std::vector<OvFoundation::OvVec2<double>>& projected, unsigned nbOnEdge) const;

@@ -662,6 +662,15 @@ bool OvTriangleCutter::fileTriangle(const CutVec3& n, OvVertex* const (&corners)
       cutFace(n, j, format, outside, inside);
       return true;
     }
+    // The crossing test takes sides within a quarter of a degree of each other for parallel:
+    // an outline crossing the triangle that shallowly (every side of a sliver, or of a ground
+    // squeezed along one plane coordinate) still divides it.
+    if (crossesShallowly(projected)) {
+      if (!mCuttingPrecise)
+        return false;
+      cutByLines(n, format, outside, inside);
+      return true;
+    }
   }
   if (nbInside == 3 || (nbInside > 0 && nbOnEdge > 0)) {
     inside.push_back(whole);
@@ -673,6 +682,26 @@ bool OvTriangleCutter::fileTriangle(const CutVec3& n, OvVertex* const (&corners)
   } else {
     outside.push_back(whole);
   }
+  return false;
+}
+
+bool OvTriangleCutter::crossesShallowly(const std::vector<CutVec2>& outline) const
+{
+  const size_t n = outline.size();
+  const size_t m = mCutPolygon.size();
+  for (size_t i = 0; i < n; ++i)
+    for (size_t j = 0; j < m; ++j) {
+      const CutVec2& a = outline[i];
+      const CutVec2& b = outline[(i + 1) % n];
+      const CutVec2& c = mCutPolygon[j];
+      const CutVec2& d = mCutPolygon[(j + 1) % m];
+      if (!isCongruent(a, b, c, d, cCutTolerance))
+        continue;
+      double s, t;
+      cutCrossingParameters(a, b, c, d, s, t);
+      if (cutIsOpenUnit(s) && cutIsOpenUnit(t))
+        return true;
+    }
   return false;
 }
 

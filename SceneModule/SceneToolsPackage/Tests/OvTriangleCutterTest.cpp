@@ -1235,4 +1235,64 @@ TEST(OvTriangleCutterTest, AWalkWithoutItsEndStepLeavesNothingBehind)
   EXPECT_EQ(0u, scene.insides->getNbChildren());
 }
 
+// Sliver triangles whose sides all run within a quarter of a degree of the outline's side they
+// cross: the crossing is no parallel, the triangle is divided where the side runs.
+TEST(OvTriangleCutterTest, ASideCrossingASliverAtAShallowAngleDividesIt)
+{
+  // The sliver (-4, -0.01), (4, 0.01), (4, 0.012) of area 0.008 crosses y = 0 at x = 0 and
+  // x = -4 / 11: below lies the corner triangle of area 0.01 x (4 / 11) / 2.
+  const double below = 0.02 / 11;
+  const struct
+  {
+    const char* name;
+    ToolTriangle corners;
+    bool precise;
+    size_t nbInside, nbOutside;
+    double insideArea, outsideArea;
+  } cases[] = {
+      {"over the lower side",
+       {ToolVec(-4, -0.01, 0), ToolVec(4, 0.01, 0), ToolVec(4, 0.012, 0)},
+       true,
+       1,
+       1,
+       0.008 - below,
+       below},
+      {"under the upper side, wound the other way",
+       {ToolVec(-4, 10.01, 0), ToolVec(4, 9.99, 0), ToolVec(4, 9.988, 0)},
+       true,
+       1,
+       1,
+       0.008 - below,
+       below},
+      {"over the lower side, not precise: in neither list",
+       {ToolVec(-4, -0.01, 0), ToolVec(4, 0.01, 0), ToolVec(4, 0.012, 0)},
+       false,
+       0,
+       0,
+       0,
+       0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvCutterProbe cutter;
+    cutter.setCutPolygon(rectangleXY(-5, 0, 5, 10), OvFoundation::eAxisZ);
+    cutter.setCuttingPrecise(c.precise);
+    std::unique_ptr<OvGraphics::OvPrimitive, void (*)(OvGraphics::OvPrimitive*)> triangle(
+        oneTriangle(c.corners[0], c.corners[1], c.corners[2]), [](OvGraphics::OvPrimitive* p) { p->destroy(true); });
+    const OvSplitResult result = splitOne(cutter, *triangle);
+    EXPECT_EQ(c.nbInside > 0, !result.inside.empty());
+    EXPECT_EQ(c.nbOutside > 0, !result.outside.empty());
+    EXPECT_NEAR(c.insideArea, areaOf(result.inside), 1e-6) << "corners in single precision";
+    EXPECT_NEAR(c.outsideArea, areaOf(result.outside), 1e-6);
+    const double sign = signedAreaXY(c.corners) > 0 ? 1.0 : -1.0;
+    EXPECT_TRUE(allTurn(result.inside, sign) && allTurn(result.outside, sign)) << "the source winding";
+    for (const ToolTriangle& t : result.inside)
+      for (const ToolVec& p : t)
+        EXPECT_TRUE(p.y > -1e-7 && p.y < 10 + 1e-7) << "(" << p.x << ", " << p.y << ")";
+    for (const ToolTriangle& t : result.outside)
+      for (const ToolVec& p : t)
+        EXPECT_TRUE(p.y < 1e-7 || p.y > 10 - 1e-7) << "(" << p.x << ", " << p.y << ")";
+  }
+}
+
 } // namespace OvTriangleCutterTestCases

@@ -947,6 +947,62 @@ TEST_F(OvOptimizersDrawTest, CutPiecesDrawThroughTheModifiersAndUnitOfTheirShape
   EXPECT_TRUE(mReports.take().empty());
 }
 
+// Ribbons of sliver quads nine times as tall as wide and of plain quads, cut by outlines that
+// run along the quads' shared sides, through their shared corners, or within a quarter of a
+// degree of their long sides: the two parts draw what the ribbons drew, without cracks.
+TEST_F(OvOptimizersDrawTest, CutsAlongSharedSidesAndAcrossSliversDrawTheRibbonsUnchanged)
+{
+  // The stage's frame, to lay the outline on the ribbons' own vertices.
+  const OvFoundation::OvMat4<double> stage =
+      makeFrame(ToolVec(0.1, 0.3, 0.0), std::cos(0.1), 0.0, 0.0, std::sin(0.1), ToolVec(1.7, 1.7, 1.7));
+  const struct
+  {
+    const char* name;
+    // In the ribbons' coordinates: slivers at y = -0.6, plain quads (0.25 wide) at y = 0.
+    std::vector<OvFoundation::OvVec2<double>> outline;
+  } cases[] = {
+      {"along shared sides", {{-0.5, -1.0}, {0.5, -1.0}, {0.5, 1.0}, {-0.5, 1.0}}},
+      {"through shared corners", {{-0.75, 0.0}, {0.25, -0.6}, {0.75, 0.45}, {-0.25, -0.15}}},
+      {"nearly along the slivers' long sides", {{0.013, -1.5}, {0.6, -1.5}, {0.6, 1.5}, {0.0135, 1.5}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvGraphics::OvGraphicsObjectPointer<OvGraphics::OvShader> shader(OvGraphics::OvShader::create());
+    OvGraphics::OvMaterial* material = OvGraphics::OvMaterial::create();
+    material->setEmissiveRGB(OvFoundation::OvColor(0.9f, 0.7f, 0.2f, 1.0f));
+    shader->setMaterial(material);
+    OvGroupNode* root = OvGroupNode::create();
+    root->insertChild(plainRibbon(40, -0.6, shader.get()), ~0u);
+    root->insertChild(plainRibbon(8, 0.0, shader.get()), ~0u);
+    ASSERT_TRUE(mStage->insertChild(root, ~0u));
+    const std::vector<Pixel> before = frame();
+    ASSERT_GT(std::count_if(before.begin(), before.end(), [](const Pixel& p) { return p != cBackground; }), 400)
+        << "the ribbons fill a good part of the frame";
+
+    OvFoundation::OvPolygon3<double> outline;
+    for (const auto& p : c.outline) {
+      ToolVec world;
+      stage.transformPoint(ToolVec(p.x, p.y, 0.0), world);
+      outline.addPoint(world);
+    }
+    OvGroupNode* insides = OvGroupNode::create();
+    OvGroupNode* outsides = OvGroupNode::create();
+    ASSERT_TRUE(cutNodes(root, outline, OvFoundation::eAxisZ, insides, outsides, true));
+    std::vector<const OvShapeNode*> pieces;
+    collectShapes(insides, pieces);
+    collectShapes(outsides, pieces);
+    EXPECT_EQ(pieces.size(), 4u) << "each ribbon in two";
+    mStage->removeChild(*root, true);
+    ASSERT_TRUE(mStage->insertChild(insides, ~0u));
+    ASSERT_TRUE(mStage->insertChild(outsides, ~0u));
+    std::string first;
+    EXPECT_LE(countChangedPixels(before, frame(), first), 4u) << first;
+    mStage->removeChild(*insides, true);
+    mStage->removeChild(*outsides, true);
+  }
+  EXPECT_TRUE(mReports.take().empty());
+}
+
 TEST_F(OvOptimizersDrawTest, TheInsideAndOutsidePartsOfACutSceneDrawTheScene)
 {
   // The outline runs across the ribbons as the camera sees them (world coordinates).

@@ -13,7 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,8 +37,21 @@ typedef OvFoundation::OvVec2<double> V2;
 class OvCutterProbe : public OvTriangleCutter
 {
 public:
+  using OvTriangleCutter::createAndInsertVertex;
+  using OvTriangleCutter::createTriangle;
+  using OvTriangleCutter::getArea;
+  using OvTriangleCutter::getBarycentricCoords3D;
+  using OvTriangleCutter::isCongruent;
+  using OvTriangleCutter::isCutPolygonInsideTriangle;
   using OvTriangleCutter::isInside;
   using OvTriangleCutter::isInsideBoundingBox;
+  using OvTriangleCutter::isInsideCutPolygon;
+  using OvTriangleCutter::isIntersecting;
+  using OvTriangleCutter::isIntersectingBoundingBox;
+  using OvTriangleCutter::isOnEdge;
+  using OvTriangleCutter::isOnEdgeOfCutPolygon;
+  using OvTriangleCutter::isPointOnEdge;
+  using OvTriangleCutter::setVertexData;
   using OvTriangleCutter::split;
 };
 
@@ -1233,6 +1248,534 @@ TEST(OvTriangleCutterTest, AWalkWithoutItsEndStepLeavesNothingBehind)
   EXPECT_TRUE(cutter->hasOutput());
   cutter->destroy();
   EXPECT_EQ(0u, scene.insides->getNbChildren());
+}
+
+// ---- The geometric tests, point by point
+
+TEST(OvTriangleCutterTest, TheGeometricTestsHoldTheirStrictBoundsAndTolerances)
+{
+  OvCutterProbe cutter;
+  cutter.setCutPolygon(rectangleXY(0, 0, 10, 10), OvFoundation::eAxisZ);
+  // The quick rejection by the polygon's box: only two ends strictly beyond one side of it.
+  const struct
+  {
+    V2 a, b;
+    bool near;
+  } boxCases[] = {
+      {V2(-1, 5), V2(-2, 6), false},
+      {V2(11, 5), V2(12, -3), false},
+      {V2(3, -1), V2(7, -2), false},
+      {V2(3, 11), V2(-4, 12), false},
+      {V2(-1, 5), V2(11, 5), true},
+      {V2(0, 5), V2(-1, 5), true},
+      // Beyond two different sides: kept, the test is no exact one.
+      {V2(-1, 11), V2(-0.5, 12), false},
+      {V2(-1, 11), V2(11, 12), false},
+      {V2(-1, 11), V2(11, -1), true},
+  };
+  for (const auto& c : boxCases)
+    EXPECT_EQ(c.near, cutter.isIntersectingBoundingBox(c.a, c.b))
+        << "(" << c.a.x << ", " << c.a.y << ")-(" << c.b.x << ", " << c.b.y << ")";
+
+  // Parallel or anti-parallel within 1 - |cos| < tolerance; a segment of no length is parallel
+  // to nothing.
+  const struct
+  {
+    V2 c, d;
+    bool congruent;
+  } parallelCases[] = {
+      {V2(5, 5), V2(7, 5), true},     {V2(5, 5), V2(3, 5), true},      {V2(0, 0), V2(0, 1), false},
+      {V2(0, 0), V2(1, 0.004), true}, {V2(0, 0), V2(1, 0.005), false}, {V2(2, 2), V2(2, 2), false},
+  };
+  for (const auto& c : parallelCases)
+    EXPECT_EQ(c.congruent, cutter.isCongruent(V2(0, 0), V2(1, 0), c.c, c.d, 1e-5))
+        << "(" << c.d.x - c.c.x << ", " << c.d.y - c.c.y << ")";
+
+  // The end d of cd inside ab: strictly between a and b, within the tolerance of cd's end.
+  const struct
+  {
+    V2 c, d;
+    bool on;
+    double parameter;
+  } endCases[] = {
+      {V2(5, 5), V2(5, 0), true, 0.5},  {V2(2, 5), V2(2, 1e-6), true, 0.2}, {V2(5, 5), V2(5, -1), false, 0.5},
+      {V2(0, 5), V2(0, 0), false, 0.0}, {V2(10, 5), V2(10, 0), false, 1.0}, {V2(5, 5), V2(5, 2), false, 0.5},
+  };
+  for (const auto& c : endCases) {
+    double parameter = -7.0;
+    EXPECT_EQ(c.on, cutter.isPointOnEdge(V2(0, 0), V2(10, 0), c.c, c.d, 1e-5, parameter))
+        << "to (" << c.d.x << ", " << c.d.y << ")";
+    EXPECT_NEAR(c.parameter, parameter, 1e-12) << "the parameter on ab is stored whatever the answer";
+  }
+  double parameter = 0.0;
+  EXPECT_FALSE(cutter.isPointOnEdge(V2(0, 0), V2(10, 0), V2(0, 1), V2(10, 1), 1e-5, parameter)) << "parallel";
+
+  // A point on a segment: its foot strictly between the ends, nearer than the tolerance.
+  const struct
+  {
+    V2 p;
+    bool on;
+  } onCases[] = {
+      {V2(5, 5e-6), true}, {V2(5, -5e-6), true}, {V2(5, 2e-5), false}, {V2(0, 0), false}, {V2(10 + 1e-7, 0), false},
+  };
+  for (const auto& c : onCases)
+    EXPECT_EQ(c.on, cutter.isOnEdge(c.p, 1e-5, V2(0, 0), V2(10, 0))) << "(" << c.p.x << ", " << c.p.y << ")";
+  EXPECT_FALSE(cutter.isOnEdge(V2(0, 0), 1e-5, V2(0, 0), V2(0, 0))) << "a segment of no length";
+
+  // The first polygon edge a vertex lies on; a polygon corner lies on neither of its edges.
+  const struct
+  {
+    ToolVec position;
+    bool on;
+    unsigned edge;
+  } vertexCases[] = {
+      {ToolVec(5, 0, 3), true, 0},      {ToolVec(10, 5, -2), true, 1},  {ToolVec(0, 5, 0), true, 3},
+      {ToolVec(10, 10, 0), false, ~0u}, {ToolVec(5, 5, 0), false, ~0u},
+  };
+  for (const auto& c : vertexCases) {
+    OvTriangleCutter::OvVertex vertex;
+    vertex.position = c.position;
+    EXPECT_EQ(std::make_pair(c.on, c.edge), cutter.isOnEdgeOfCutPolygon(&vertex, 1e-5))
+        << "(" << c.position.x << ", " << c.position.y << ")";
+  }
+
+  // The first cut-polygon edge crossed strictly, in the order of the outline's edges: edges
+  // 0 (bottom), 1 (right), 2 (top), 3 (left).
+  const struct
+  {
+    const char* name;
+    std::vector<V2> outline;
+    unsigned edge;
+  } crossCases[] = {
+      {"out through the right", {V2(5, 5), V2(15, 5), V2(5, 15)}, 1},
+      {"the outline's first edge crosses the top first", {V2(5, 5), V2(6, 15), V2(4, -5)}, 2},
+      {"a corner on a side only touches", {V2(10, 5), V2(15, 3), V2(15, 7)}, ~0u},
+      {"along a side only touches", {V2(2, 0), V2(8, 0), V2(5, -3)}, ~0u},
+      {"through the polygon's corner only touches", {V2(5, 15), V2(15, 5), V2(15, 15)}, ~0u},
+      {"wholly inside", {V2(1, 1), V2(2, 1), V2(1, 2)}, ~0u},
+      {"no outline", {}, ~0u},
+  };
+  for (const auto& c : crossCases)
+    EXPECT_EQ(c.edge, cutter.isIntersecting(c.outline)) << c.name;
+
+  OvCutterProbe empty;
+  OvTriangleCutter::OvVertex vertex;
+  EXPECT_EQ(std::make_pair(false, ~0u), empty.isOnEdgeOfCutPolygon(&vertex, 1e-5)) << "no polygon";
+  EXPECT_EQ(~0u, empty.isIntersecting({V2(0, 0), V2(1, 0), V2(0, 1)})) << "no polygon";
+  EXPECT_FALSE(empty.isInside(V2(0, 0)));
+}
+
+// A probe triangle's corners as the cutter keeps them: the half-edge on which a point of each
+// side lies names its corners.
+TEST(OvTriangleCutterTest, TheTriangleRecordRunsAgainstTheCutPolygon)
+{
+  const struct
+  {
+    const char* name;
+    OvFoundation::OvAxis axis;
+    ToolTriangle corners;
+    bool flipped;
+    ToolVec normal;
+  } cases[] = {
+      {"counter-clockwise seen along z",
+       OvFoundation::eAxisZ,
+       {ToolVec(0, 0, 0), ToolVec(10, 0, 0), ToolVec(5, 5, 0)},
+       true,
+       ToolVec(0, 0, std::sqrt(0.5))},
+      {"clockwise seen along z",
+       OvFoundation::eAxisZ,
+       {ToolVec(0, 0, 0), ToolVec(5, 5, 0), ToolVec(10, 0, 0)},
+       false,
+       ToolVec(0, 0, -std::sqrt(0.5))},
+      // Seen edge-on along z: the second plane coordinate (y) decides.
+      {"a wall facing -y",
+       OvFoundation::eAxisZ,
+       {ToolVec(0, 0, 0), ToolVec(10, 0, 0), ToolVec(0, 0, 10)},
+       false,
+       ToolVec(0, -1, 0)},
+      {"a wall facing +y",
+       OvFoundation::eAxisZ,
+       {ToolVec(0, 0, 0), ToolVec(0, 0, 10), ToolVec(10, 0, 0)},
+       true,
+       ToolVec(0, 1, 0)},
+      // Edge-on with no second component: the first (x) decides.
+      {"a wall facing +x",
+       OvFoundation::eAxisZ,
+       {ToolVec(0, 0, 0), ToolVec(0, 10, 0), ToolVec(0, 0, 10)},
+       true,
+       ToolVec(1, 0, 0)},
+      {"counter-clockwise seen along x",
+       OvFoundation::eAxisX,
+       {ToolVec(4, 0, 0), ToolVec(4, 10, 0), ToolVec(4, 0, 10)},
+       true,
+       ToolVec(1, 0, 0)},
+      {"a sliver",
+       OvFoundation::eAxisZ,
+       {ToolVec(0, 0, 0), ToolVec(1000, 0, 0), ToolVec(1000, 1e-3, 0)},
+       true,
+       ToolVec(0, 0, 1e-6)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvCutterProbe cutter;
+    cutter.setCutPolygon(OvPolygon3<double>{ToolVec(-1, -1, -1), ToolVec(1, -1, -1), ToolVec(1, 1, 1)}, c.axis);
+    std::unique_ptr<OvGraphics::OvPrimitive, void (*)(OvGraphics::OvPrimitive*)> triangle(
+        oneTriangle(c.corners[0], c.corners[1], c.corners[2]), [](OvGraphics::OvPrimitive* p) { p->destroy(true); });
+    const unsigned int indices[3] = {0, 1, 2};
+    bool flipped = !c.flipped;
+    const ToolVec n = cutter.createTriangle(indices, triangle.get(), OvMat4<double>::cIdentity, flipped);
+    EXPECT_EQ(c.flipped, flipped);
+    EXPECT_NEAR(0.0, (n - c.normal).getLength(), 1e-6 * c.normal.getLength())
+        << "the cross product of the two unit sides";
+    if (c.axis != OvFoundation::eAxisZ || std::fabs(c.normal.z) < 1e-3)
+      continue;
+    // Corner k of the record: the source corner 0, then 1 and 2 exchanged when flipped.
+    const ToolVec& c0 = c.corners[0];
+    const ToolVec& c1 = c.corners[c.flipped ? 2 : 1];
+    const ToolVec& c2 = c.corners[c.flipped ? 1 : 2];
+    const struct
+    {
+      ToolVec from, to;
+      int face;
+    } sides[] = {{c0, c1, 0}, {c1, c2, 0}, {c2, c0, 0}};
+    for (const auto& side : sides) {
+      const ToolVec middle = (side.from + side.to) * 0.5;
+      const OvTriangleCutter::OvEdge* edge = cutter.isOnEdge(V2(middle.x, middle.y), 1e-5);
+      ASSERT_NE(nullptr, edge);
+      EXPECT_EQ(side.from, edge->origin->position) << "the inner half-edges come first, corner to next corner";
+      EXPECT_EQ(side.face, edge->face);
+      EXPECT_EQ(side.to, edge->next->origin->position);
+      EXPECT_EQ(side.to, edge->twin->origin->position);
+      EXPECT_EQ(-1, edge->twin->face);
+      EXPECT_EQ(edge, edge->twin->twin);
+      EXPECT_EQ(edge->next->next->next, edge) << "three half-edges around the triangle";
+    }
+    EXPECT_EQ(nullptr, cutter.isOnEdge(V2(c0.x, c0.y), 1e-5)) << "a corner lies on no half-edge";
+  }
+}
+
+TEST(OvTriangleCutterTest, WeightsAndCentresAreTakenInThePlane)
+{
+  OvCutterProbe cutter;
+  cutter.setCutPolygon(rectangleXY(1, 1, 3, 3), OvFoundation::eAxisZ);
+  // Kept clockwise: (0, 0), (0, 10), (10, 0); the heights are not seen.
+  std::unique_ptr<OvGraphics::OvPrimitive, void (*)(OvGraphics::OvPrimitive*)> triangle(
+      oneTriangle(ToolVec(0, 0, 1), ToolVec(10, 0, 5), ToolVec(0, 10, -3)),
+      [](OvGraphics::OvPrimitive* p) { p->destroy(true); });
+  const unsigned int indices[3] = {0, 1, 2};
+  bool flipped = false;
+  cutter.createTriangle(indices, triangle.get(), OvMat4<double>::cIdentity, flipped);
+  ASSERT_TRUE(flipped);
+  const struct
+  {
+    V2 p;
+    ToolVec weights;
+  } weightCases[] = {
+      {V2(2, 3), ToolVec(0.5, 0.3, 0.2)},
+      {V2(0, 0), ToolVec(1, 0, 0)},
+      {V2(10, 0), ToolVec(0, 0, 1)},
+      {V2(20, 0), ToolVec(-1, 0, 2)},
+  };
+  for (const auto& c : weightCases)
+    EXPECT_NEAR(0.0, (cutter.getBarycentricCoords3D(c.p) - c.weights).getLength(), 1e-12)
+        << "(" << c.p.x << ", " << c.p.y << ")";
+  EXPECT_TRUE(cutter.isCutPolygonInsideTriangle());
+
+  const struct
+  {
+    const char* name;
+    OvPolygon3<double> polygon;
+    bool inside;
+  } holeCases[] = {
+      {"inside", rectangleXY(1, 1, 3, 3), true},
+      {"sticking out, a corner inside", rectangleXY(1, 1, 6, 6), true},
+      {"its box on the triangle's", rectangleXY(0, 1, 3, 3), false},
+      {"its box inside, no corner inside", rectangleXY(8, 8, 9, 9), false},
+  };
+  for (const auto& c : holeCases) {
+    OvCutterProbe probe;
+    probe.setCutPolygon(c.polygon, OvFoundation::eAxisZ);
+    probe.createTriangle(indices, triangle.get(), OvMat4<double>::cIdentity, flipped);
+    EXPECT_EQ(c.inside, probe.isCutPolygonInsideTriangle()) << c.name;
+  }
+
+  // The incentre of (0, 0), (10, 0), (0, 10) is (2.93, 2.93), its centroid (3.33, 3.33); the
+  // box of the polygon is not consulted.
+  OvTriangleCutter::OvVertex a, b, c;
+  a.position = ToolVec(0, 0, 0);
+  b.position = ToolVec(10, 0, 9);
+  c.position = ToolVec(0, 10, -9);
+  OvTriangleCutter::OvTriangle record;
+  record.vertices[0] = &a;
+  record.vertices[1] = &b;
+  record.vertices[2] = &c;
+  const struct
+  {
+    OvPolygon3<double> polygon;
+    bool inside;
+  } centreCases[] = {
+      {rectangleXY(0, 0, 3.1, 3.1), true},
+      {rectangleXY(3.0, 3.0, 5, 5), false},
+      {rectangleXY(2.92, 2.92, 2.94, 2.94), true},
+  };
+  for (const auto& centre : centreCases) {
+    OvCutterProbe probe;
+    probe.setCutPolygon(centre.polygon, OvFoundation::eAxisZ);
+    EXPECT_EQ(centre.inside, probe.isInsideCutPolygon(record)) << centre.polygon[2].x;
+    EXPECT_DOUBLE_EQ(100.0, probe.getArea(record)) << "twice the area in the plane";
+  }
+}
+
+// The attributes of a new vertex in every base type the interpolation reads: integers are
+// truncated toward zero, never rounded nor floored.
+TEST(OvTriangleCutterTest, NewVerticesTruncateIntegersTowardZeroInTheirOwnWidth)
+{
+  // User 0: Int16; 1: UInt16; 2: Char; 3: Double; 4: UInt32; 5: Int32, three components.
+  // Formats belong to their registry.
+  const OvGraphics::OvVertexFormat* format = OvGraphics::OvVertexFormat::create("P3fU01sU11SU21cU31dU41LU53l");
+  ASSERT_NE(nullptr, format);
+  const uint32_t size = format->getVertexSize();
+  auto at = [&](unsigned user) {
+    return size_t(format->getAttributeOffset(OvAttributeFormat::OvAttributeType(OvAttributeFormat::eUser0 + user)));
+  };
+  std::vector<unsigned char> first(size, 0), second(size, 0), third(size, 0);
+  auto fill = [&](std::vector<unsigned char>& record, const ToolVec& p, int16_t i16, uint16_t u16, int8_t c, double d,
+                  uint32_t u32, std::array<int32_t, 3> i32) {
+    const float position[3] = {float(p.x), float(p.y), float(p.z)};
+    std::memcpy(record.data() + format->getAttributeOffset(OvAttributeFormat::ePosition), position, sizeof position);
+    std::memcpy(record.data() + at(0), &i16, sizeof i16);
+    std::memcpy(record.data() + at(1), &u16, sizeof u16);
+    std::memcpy(record.data() + at(2), &c, sizeof c);
+    std::memcpy(record.data() + at(3), &d, sizeof d);
+    std::memcpy(record.data() + at(4), &u32, sizeof u32);
+    std::memcpy(record.data() + at(5), i32.data(), sizeof(int32_t) * 3);
+  };
+  fill(first, ToolVec(0, 0, 0), -3, 65535, -1, 0.1, 4000000000u, {7, -7, 100});
+  fill(second, ToolVec(8, 0, 4), -6, 65534, -2, 0.3, 4000000001u, {-7, 7, -100});
+  fill(third, ToolVec(0, 8, 0), 9, 0, 100, 1.0, 0u, {1, 1, 1});
+  OvTriangleCutter::OvVertex a, b, c;
+  a.data = first.data();
+  a.position = ToolVec(0, 0, 0);
+  b.data = second.data();
+  b.position = ToolVec(8, 0, 4);
+  c.data = third.data();
+  c.position = ToolVec(0, 8, 0);
+  struct Expected
+  {
+    ToolVec position;
+    int16_t i16;
+    uint16_t u16;
+    int8_t c;
+    double d;
+    uint32_t u32;
+    std::array<int32_t, 3> i32;
+  };
+  const struct
+  {
+    const char* name;
+    OvTriangleCutter::OvCoordinateInterpolator interpolator;
+    Expected expected;
+  } cases[] = {
+      {"halfway along a to b",
+       OvTriangleCutter::OvCoordinateInterpolator(&a, &b, 0.5),
+       {ToolVec(4, 0, 2), -4, 65534, -1, 0.2, 4000000000u, {0, 0, 0}}},
+      {"a quarter of the way",
+       OvTriangleCutter::OvCoordinateInterpolator(&a, &b, 0.25),
+       {ToolVec(2, 0, 1), -3, 65534, -1, 0.15, 4000000000u, {3, -3, 50}}},
+      {"weights over three corners",
+       OvTriangleCutter::OvCoordinateInterpolator(&a, &b, &c, 0.5, 0.25, 0.25),
+       {ToolVec(2, 2, 1), 0, 49151, 24, 0.375, 3000000000u, {2, -1, 25}}},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    OvCutterProbe cutter;
+    OvTriangleCutter::OvVertex made;
+    cutter.setVertexData(&made, format, k.interpolator);
+    ASSERT_NE(nullptr, made.data);
+    EXPECT_NEAR(0.0, (made.position - k.expected.position).getLength(), 1e-12);
+    float position[3];
+    std::memcpy(position, made.data + format->getAttributeOffset(OvAttributeFormat::ePosition), sizeof position);
+    EXPECT_EQ(float(k.expected.position.x), position[0]);
+    EXPECT_EQ(float(k.expected.position.z), position[2]);
+    int16_t i16;
+    uint16_t u16;
+    int8_t c8;
+    double d;
+    uint32_t u32;
+    std::array<int32_t, 3> i32;
+    std::memcpy(&i16, made.data + at(0), sizeof i16);
+    std::memcpy(&u16, made.data + at(1), sizeof u16);
+    std::memcpy(&c8, made.data + at(2), sizeof c8);
+    std::memcpy(&d, made.data + at(3), sizeof d);
+    std::memcpy(&u32, made.data + at(4), sizeof u32);
+    std::memcpy(i32.data(), made.data + at(5), sizeof(int32_t) * 3);
+    EXPECT_EQ(k.expected.i16, i16);
+    EXPECT_EQ(k.expected.u16, u16);
+    EXPECT_EQ(k.expected.c, c8);
+    EXPECT_NEAR(k.expected.d, d, 1e-15);
+    EXPECT_EQ(k.expected.u32, u32);
+    EXPECT_EQ(k.expected.i32, i32);
+  }
+}
+
+// Every side of a piece that does not lie on the ground's border is the side of exactly one
+// other piece, run the other way: the pieces of neighbouring triangles meet at the same points
+// (no crack, no T-junction where one neighbour was split and the other not) and nothing is
+// laid twice. The triangles are in the ground's own plane coordinates.
+void expectWatertight(const std::vector<ToolTriangle>& triangles, double x1, double y1, double tolerance)
+{
+  auto same = [&](const ToolVec& a, const ToolVec& b) {
+    return std::fabs(a.x - b.x) <= tolerance && std::fabs(a.y - b.y) <= tolerance;
+  };
+  auto onBorder = [&](const ToolVec& a, const ToolVec& b) {
+    for (double x : {0.0, x1})
+      if (std::fabs(a.x - x) <= tolerance && std::fabs(b.x - x) <= tolerance)
+        return true;
+    for (double y : {0.0, y1})
+      if (std::fabs(a.y - y) <= tolerance && std::fabs(b.y - y) <= tolerance)
+        return true;
+    return false;
+  };
+  unsigned reported = 0;
+  for (size_t i = 0; i < triangles.size(); ++i)
+    for (unsigned k = 0; k < 3; ++k) {
+      const ToolVec& a = triangles[i][k];
+      const ToolVec& b = triangles[i][(k + 1) % 3];
+      unsigned forward = 0, backward = 0;
+      for (size_t j = 0; j < triangles.size(); ++j)
+        for (unsigned q = 0; q < 3; ++q) {
+          const ToolVec& c = triangles[j][q];
+          const ToolVec& d = triangles[j][(q + 1) % 3];
+          forward += same(a, c) && same(b, d);
+          backward += same(a, d) && same(b, c);
+        }
+      const bool ok = forward == 1 && (onBorder(a, b) ? backward == 0 : backward == 1);
+      if (!ok && ++reported <= 4)
+        ADD_FAILURE() << "the side (" << a.x << ", " << a.y << ")-(" << b.x << ", " << b.y << ") is laid " << forward
+                      << " time(s) and met " << backward << " time(s) the other way";
+    }
+}
+
+// A 10 x 10 ground of 4 x 4 cells, two triangles each, laid far from the origin by its frame,
+// and cut along its own vertices and edges: the pieces cover the ground once, without cracks, and carry attributes interpolated
+// as the corners' are.
+TEST(OvTriangleCutterTest, GroundsNearAndFarAreCutWithoutCracks)
+{
+  const struct
+  {
+    const char* name;
+    // Added to the ground's own coordinates (exact in single precision).
+    ToolVec localOffset;
+    // The ground's frame: a stretch of x and y, then a shift.
+    double scaleX, scaleY;
+    ToolVec shift;
+    // For the pieces' positions, in the ground's coordinates.
+    double tolerance;
+  } grounds[] = {
+      {"at the origin", ToolVec(0, 0, 0), 1, 1, ToolVec(0, 0, 0), 1e-5},
+      {"a million away by its frame", ToolVec(0, 0, 0), 1, 1, ToolVec(1e6, -3e6, 250), 1e-5},
+      {"stretched and a million away", ToolVec(0, 0, 0), 3, 2, ToolVec(-2e6, 1e6, 0), 1e-5},
+  };
+  const struct
+  {
+    const char* name;
+    std::vector<V2> outline;
+  } outlines[] = {
+      {"along shared diagonals", {V2(5, 0), V2(10, 5), V2(5, 10), V2(0, 5)}},
+      {"along shared sides", {V2(2.5, 2.5), V2(7.5, 2.5), V2(7.5, 7.5), V2(2.5, 7.5)}},
+      {"across, corners in cells", {V2(1.13, 1.07), V2(8.13, 1.07), V2(8.13, 4.07), V2(4.13, 4.07), V2(4.13, 9.07)}},
+      {"a sliver outline", {V2(0.3, 4.9), V2(9.7, 5.03), V2(0.3, 5.1)}},
+  };
+  for (const auto& g : grounds)
+    for (const auto& o : outlines) {
+      SCOPED_TRACE(::testing::Message() << g.name << ", " << o.name);
+      OvMat4<double> frame;
+      frame(0, 0) = g.scaleX;
+      frame(1, 1) = g.scaleY;
+      frame(0, 3) = g.shift.x - g.scaleX * g.localOffset.x;
+      frame(1, 3) = g.shift.y - g.scaleY * g.localOffset.y;
+      frame(2, 3) = g.shift.z;
+      // Ground point (x, y) in the world.
+      auto world = [&](double x, double y) {
+        return ToolVec(g.shift.x + g.scaleX * x, g.shift.y + g.scaleY * y, g.shift.z);
+      };
+      std::vector<ToolVec> vertices;
+      for (int j = 0; j <= 4; ++j)
+        for (int i = 0; i <= 4; ++i)
+          vertices.push_back(ToolVec(2.5 * i, 2.5 * j, 0) + g.localOffset);
+      std::vector<unsigned int> indices;
+      for (unsigned j = 0; j < 4; ++j)
+        for (unsigned i = 0; i < 4; ++i) {
+          const unsigned a = j * 5 + i;
+          indices.insert(indices.end(), {a, a + 1, a + 6, a, a + 6, a + 5});
+        }
+      OvCutScene scene;
+      OvTransformNode* place = OvTransformNode::create();
+      place->setLocalFrame(frame);
+      scene.root->insertChild(place, ~0u);
+      // Colours and texture coordinates linear in the ground's coordinates.
+      place->insertChild(
+          makeToolShape({makeIndexedPrimitive(
+              "P3fC4fT02f", vertices, indices,
+              [&](const OvGraphics::OvVertexFormat& format, unsigned char* record, unsigned v) {
+                const ToolVec p = vertices[v] - g.localOffset;
+                writeAttribute(format, record, OvAttributeFormat::eColor, {p.x / 10, p.y / 10, 1 - p.x / 20, 1});
+                writeAttribute(format, record, OvAttributeFormat::eTextureCoord0, {p.y / 10, 1 - p.x / 10});
+              })}),
+          ~0u);
+      OvPolygon3<double> outline;
+      for (const V2& p : o.outline)
+        outline.addPoint(world(p.x, p.y));
+      ASSERT_TRUE(cutNodes(scene.root, outline, OvFoundation::eAxisZ, scene.insides, scene.outsides, true));
+
+      // Back into the ground's coordinates.
+      auto ground = [&](const std::vector<ToolTriangle>& triangles) {
+        std::vector<ToolTriangle> out;
+        for (const ToolTriangle& t : triangles) {
+          ToolTriangle q;
+          for (unsigned k = 0; k < 3; ++k)
+            q[k] = ToolVec((t[k].x - g.shift.x) / g.scaleX, (t[k].y - g.shift.y) / g.scaleY, t[k].z - g.shift.z);
+          out.push_back(q);
+        }
+        return out;
+      };
+      const std::vector<ToolTriangle> inside = ground(trianglesUnder(scene.insides));
+      const std::vector<ToolTriangle> outside = ground(trianglesUnder(scene.outsides));
+      const double expected = std::fabs(polygonArea(clipToTenSquare(o.outline)));
+      EXPECT_NEAR(expected, areaOf(inside), std::max(1e-3, 10 * g.tolerance));
+      EXPECT_NEAR(100.0 - expected, areaOf(outside), std::max(1e-3, 10 * g.tolerance));
+      EXPECT_TRUE(allTurn(inside, 1.0) && allTurn(outside, 1.0)) << "every piece keeps the ground's winding";
+      for (const bool isInside : {true, false})
+        for (const ToolTriangle& t : isInside ? inside : outside) {
+          const double x = (t[0].x + t[1].x + t[2].x) / 3.0, y = (t[0].y + t[1].y + t[2].y) / 3.0;
+          EXPECT_EQ(isInside, insideByCrossings(o.outline, x, y)) << "piece centred at (" << x << ", " << y << ")";
+          for (const ToolVec& p : t)
+            EXPECT_NEAR(0.0, p.z, 1e-6) << "on the ground";
+        }
+      std::vector<ToolTriangle> all = inside;
+      all.insert(all.end(), outside.begin(), outside.end());
+      expectWatertight(all, 10.0, 10.0, g.tolerance);
+
+      std::vector<const OvShapeNode*> pieces;
+      collectShapes(scene.insides, pieces);
+      collectShapes(scene.outsides, pieces);
+      for (const OvShapeNode* piece : pieces) {
+        const OvGraphics::OvVertexBuffer* buffer = piece->getGeometry()->getPrimitive(0)->getVertexBuffer(0);
+        const OvGraphics::OvVertexFormat& format = *buffer->getVertexFormat();
+        for (uint32_t v = 0; v < buffer->getNbVertices(); ++v) {
+          const unsigned char* record = buffer->getVertex(v);
+          const double x = readAttribute(format, record, OvAttributeFormat::ePosition, 0) - g.localOffset.x;
+          const double y = readAttribute(format, record, OvAttributeFormat::ePosition, 1) - g.localOffset.y;
+          const double slack = 1e-5 + g.tolerance / 10;
+          EXPECT_NEAR(x / 10, readAttribute(format, record, OvAttributeFormat::eColor, 0), slack);
+          EXPECT_NEAR(y / 10, readAttribute(format, record, OvAttributeFormat::eColor, 1), slack);
+          EXPECT_NEAR(1 - x / 20, readAttribute(format, record, OvAttributeFormat::eColor, 2), slack);
+          EXPECT_NEAR(1.0, readAttribute(format, record, OvAttributeFormat::eColor, 3), 1e-6);
+          EXPECT_NEAR(y / 10, readAttribute(format, record, OvAttributeFormat::eTextureCoord0, 0), slack);
+          EXPECT_NEAR(1 - x / 10, readAttribute(format, record, OvAttributeFormat::eTextureCoord0, 1), slack);
+        }
+      }
+    }
 }
 
 // Sliver triangles whose sides all run within a quarter of a degree of the outline's side they

@@ -33,6 +33,8 @@ public:
   static OvModuleManager& get();
   static void destroy();
 
+  // A name already registered is kept as it is. After start-up the module starts at once: a
+  // start that throws is reported, not passed on, and leaves the module unregistered.
   void registerModule(const std::string name, const char* const* dependencies, unsigned count,
                       OvModuleFunction initializeFunction, OvModuleFunction finalizeFunction);
   void unregisterModule(const std::string name);

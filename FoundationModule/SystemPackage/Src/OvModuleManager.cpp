@@ -111,12 +111,56 @@ void OvModuleManager::registerModule(const std::string name, const char* const* 
 {
   if (getModuleIterator(name) != msModules->cend())
     return;
+  const OvModule module(name, dependencies, count, initializeFunction, finalizeFunction);
   // After start-up a module starts at once; its dependencies are the caller's business.
-  if (mIsInitialized && initializeFunction != nullptr)
+  if (!mIsInitialized || initializeFunction == nullptr) {
+    msModules->push_back(module);
+    if (Engine::gsStartedModules != nullptr)
+      Engine::gsStartedModules->push_back(module);
+    return;
+  }
+
+  // The modules that the start registers meanwhile, so that a failed start can stop them again.
+  std::vector<OvModule> started;
+  std::vector<OvModule>* const outerStarted = Engine::gsStartedModules;
+  Engine::gsStartedModules = &started;
+  std::exception_ptr thrown;
+  try {
     initializeFunction();
-  msModules->emplace_back(name, dependencies, count, initializeFunction, finalizeFunction);
-  if (Engine::gsStartedModules != nullptr)
-    Engine::gsStartedModules->push_back(msModules->back());
+  } catch (...) {
+    thrown = std::current_exception();
+  }
+  Engine::gsStartedModules = outerStarted;
+
+  if (thrown == nullptr) {
+    msModules->push_back(module);
+    if (outerStarted != nullptr) {
+      outerStarted->insert(outerStarted->end(), started.begin(), started.end());
+      outerStarted->push_back(module);
+    }
+    return;
+  }
+
+  // A module that fails to start is not registered, and whatever its start registered is
+  // stopped and taken out again, last started first: the caller (often a library being loaded)
+  // carries on with the registry as it was before the call.
+  OvException::create("OvModuleManager::registerModule() : The module \"" + name + "\" failed to start (" +
+                      Engine::describeThrown(thrown) +
+                      "); it is not registered and the modules its start registered are stopped again.");
+  for (auto it = started.rbegin(); it != started.rend(); ++it) {
+    if (it->finalizeFunction != nullptr) {
+      try {
+        it->finalizeFunction();
+      } catch (...) {
+        OvException::create("OvModuleManager::registerModule() : The module \"" + it->name +
+                            "\" failed to stop after the failed start (" +
+                            Engine::describeThrown(std::current_exception()) + ").");
+      }
+    }
+    auto record = editModuleIterator(it->name);
+    if (record != msModules->end())
+      msModules->erase(record);
+  }
 }
 
 void OvModuleManager::unregisterModule(const std::string name)

@@ -475,6 +475,93 @@ TEST_F(OvModuleManagerTest, AModuleThatFailsToStopAfterAFailedStartIsReportedAnd
   EXPECT_FALSE(OvModuleManager::get().isInitialized());
 }
 
+namespace {
+// A start that first registers a module of its own, then fails.
+void registerNestedThenFail()
+{
+  gCalls.push_back("initF");
+  OvModuleManager::get().registerModule("Nested", nullptr, 0, initModule<5>, finiModule<5>);
+  throw std::runtime_error("no device");
+}
+// A start that registers the failing module while the engine starts.
+void registerFailingLate()
+{
+  gCalls.push_back("init1");
+  gNextThrow = OvThrow::StandardError;
+  OvModuleManager::get().registerModule("F", nullptr, 0, failingInit, failingFini);
+}
+} // namespace
+
+// A module registered after start-up whose start throws: the failure is reported instead of
+// reaching the caller (a library's load routine, say), the module is not registered, what its
+// start registered is stopped and taken out again, and the running modules go on as before.
+TEST_F(OvModuleManagerTest, ALateModuleThatFailsToStartIsReportedAndLeavesTheRegistryAsItWas)
+{
+  auto report = [](const std::string& why) {
+    return "OvModuleManager::registerModule() : The module \"F\" failed to start (" + why +
+           "); it is not registered and the modules its start registered are stopped again.";
+  };
+  struct Case
+  {
+    const char* name;
+    OvModuleManager::OvModuleFunction start; // of A, the module running before F comes
+    OvThrow kind;                            // how F's start fails, when registered by the test
+    OvModuleManager::OvModuleFunction failingStart;
+    std::vector<std::string> calls;
+    std::string why;
+  };
+  const Case cases[] = {
+      {"a standard exception",
+       initModule<1>,
+       OvThrow::StandardError,
+       failingInit,
+       {"init1", "init2", "initF"},
+       "no device"},
+      {"a value of another type",
+       initModule<1>,
+       OvThrow::OtherValue,
+       failingInit,
+       {"init1", "init2", "initF"},
+       "an exception of unknown type"},
+      {"after registering a module of its own",
+       initModule<1>,
+       OvThrow::None,
+       registerNestedThenFail,
+       {"init1", "init2", "initF", "init5", "fini5"},
+       "no device"},
+      {"registered by a module while the engine starts",
+       registerFailingLate,
+       OvThrow::None,
+       nullptr,
+       {"init1", "initF", "init2"},
+       "no device"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvModuleManager::destroy();
+    gCalls.clear();
+    add("A", {}, c.start, finiModule<1>);
+    add("B", {"A"}, initModule<2>, finiModule<2>);
+    EXPECT_NO_THROW(OvFoundation::Engine::initialize());
+    if (c.failingStart != nullptr) {
+      gNextThrow = c.kind;
+      EXPECT_NO_THROW(add("F", {"A"}, c.failingStart, failingFini));
+    }
+    EXPECT_EQ(gCalls, c.calls);
+    EXPECT_EQ(takeReports(), std::vector<std::string>{report(c.why)});
+    EXPECT_TRUE(OvModuleManager::get().isInitialized());
+    EXPECT_EQ(OvModuleManager::get().getModule("F"), nullptr);
+    EXPECT_EQ(OvModuleManager::get().getModule("Nested"), nullptr);
+
+    // The name is free again: a later registration that starts is kept and stopped in turn.
+    gCalls.clear();
+    add("F", {"A"}, initModule<3>, finiModule<3>);
+    OvFoundation::Engine::finalize();
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"init3", "fini3", "fini2", "fini1"}));
+    EXPECT_EQ(takeReports(), std::vector<std::string>());
+  }
+}
+
 TEST_F(OvModuleManagerTest, NamesAreOrderedDependentsFirstAndUnknownLast)
 {
   add("OvFoundation/OvFoundation", {}, nullptr, nullptr);

@@ -385,6 +385,11 @@ void OvCameraNode::setStereoConvergence(short convergence)
 
 void OvCameraNode::attachScenePass(OvScenePass* pass)
 {
+  if (pass == nullptr) {
+    OvFoundation::OvError::create("OvCameraNode::attachScenePass => The pass is null; nothing is attached",
+                                  OvFoundation::OvError::eWarning);
+    return;
+  }
   mScenePasses.push_back(pass);
   OvGraphics::OvView* view = pass->getViewSafe();
   const OvGraphics::OvViewport& viewport = view->getViewport();
@@ -414,6 +419,11 @@ void OvCameraNode::detachScenePass(OvScenePass* pass)
 
 void OvCameraNode::attachSceneView(OvSceneView* view)
 {
+  if (view == nullptr) {
+    OvFoundation::OvError::create("OvCameraNode::attachSceneView => The view is null; nothing is attached",
+                                  OvFoundation::OvError::eWarning);
+    return;
+  }
   mSceneViews.push_back(view);
   OvGraphics::OvProjection& projection = view->getViewSafe()->editProjection();
   const double aspect = saneAspect(double(float(projection.getAspectRatio())));

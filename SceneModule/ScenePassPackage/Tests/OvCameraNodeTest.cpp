@@ -335,6 +335,40 @@ TEST_F(OvCameraFixture, AViewAttachedTwiceIsListedTwice)
   camera->detachSceneView(other);
 }
 
+// A null pass or view is refused with a report: nothing is listed or announced, and later
+// changes of the camera reach the real attachments alone.
+TEST_F(OvCameraFixture, ANullPassOrViewIsRefused)
+{
+  OvFoundation::Testing::OvReportCollector reports;
+  reports.install(4);
+  OvAttachLog log;
+  camera->editSceneViewAttachedSignal().connect(
+      OvFoundation::OvSlot1<OvAttachLog, OvSceneView*>(&log, &OvAttachLog::viewAttached));
+  OvScenePass* pass = newPass();
+  OvSceneView* view = newView();
+  camera->attachScenePass(pass);
+  camera->attachSceneView(view);
+
+  camera->attachScenePass(nullptr);
+  EXPECT_EQ(reports.take(),
+            std::vector<std::string>{"OvCameraNode::attachScenePass => The pass is null; nothing is attached"});
+  camera->attachSceneView(nullptr);
+  EXPECT_EQ(reports.take(),
+            std::vector<std::string>{"OvCameraNode::attachSceneView => The view is null; nothing is attached"});
+  EXPECT_EQ(camera->getNbScenePasses(), 1u);
+  EXPECT_EQ(camera->getNbSceneViews(), 1u);
+  EXPECT_EQ(log.views, std::vector<OvSceneView*>{view});
+
+  camera->setStereoConvergence(5);
+  camera->setBackgroundColor(OvColor(0.0f, 0.0f, 1.0f, 1.0f));
+  camera->setVerticalAperture(0.5);
+  EXPECT_EQ(pass->getStereoConvergence(), 5);
+  EXPECT_EQ(view->getBackgroundColor().blue, 1.0f);
+  EXPECT_EQ(pass->getBackgroundColor().blue, 1.0f);
+  EXPECT_TRUE(reports.take().empty());
+  reports.uninstall();
+}
+
 TEST_F(OvCameraFixture, FarIsWrittenInSinglePrecisionUntilTheNextSynchronisation)
 {
   OvSceneView* view = newView();

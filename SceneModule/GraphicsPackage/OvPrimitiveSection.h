@@ -149,9 +149,9 @@ protected:
   uint32_t getAPIIndexBufferARB(const OvIndexBuffer& indexBuffer);
   void setProgramGenericAttributePointerARB(const OvVertexBuffer& vertexBuffer, bool isBufferObject);
 
-  void internalDrawElementsARB(const OvPrimitive& primitive);
-  void internalDrawElementsGL11(const OvPrimitive& primitive);
-  void internalDrawElementsGL12(const OvPrimitive& primitive);
+  bool internalDrawElementsARB(const OvPrimitive& primitive);
+  bool internalDrawElementsGL11(const OvPrimitive& primitive);
+  bool internalDrawElementsGL12(const OvPrimitive& primitive);
   void internalDrawPrimitive(const OvPrimitive& primitive);
   void internalDrawPrimitiveInstanced(const OvPrimitive& primitive, uint32_t count);
   void internalSetPrimitive(const OvPrimitive& primitive);
@@ -162,7 +162,7 @@ protected:
   void internalSetAPIVertexFormat(const OvVertexFormat*) {}
 
 private:
-  typedef void (OvPrimitiveSection::*OvDrawElementsSlot)(const OvPrimitive&);
+  typedef bool (OvPrimitiveSection::*OvDrawElementsSlot)(const OvPrimitive&);
   typedef void (OvPrimitiveSection::*OvDrawPrimitiveSlot)(const OvPrimitive&);
   typedef void (OvPrimitiveSection::*OvSetPrimitiveSlot)(const OvPrimitive&);
   typedef void (OvPrimitiveSection::*OvSetVertexBufferSlot)(const OvVertexBuffer&);
@@ -261,7 +261,7 @@ private:
   // Reports a primitive that is not drawn, once per version of it.
   void refuse(const OvPrimitive& primitive, const char* message);
   // Issues one draw per polygon index range; instances 0 is a plain draw.
-  void drawRanges(const OvPrimitive& primitive, bool fromBufferObject, uint32_t instances);
+  bool drawRanges(const OvPrimitive& primitive, bool fromBufferObject, uint32_t instances);
   void makeCurrent(const OvPrimitive& primitive);
 
   OvPrimitiveRecord mCurrent;

@@ -271,6 +271,9 @@ public:
     uint32_t polygonVersion = 0;
     // UINT64_MAX until found.
     uint64_t vertices = UINT64_MAX;
+    // Whether the display list last made from the primitive draws: a list made from a draw
+    // that was refused holds none.
+    bool listDraws = false;
   };
   OvIndexReach& editIndexReach() const { return mIndexReach; }
 

@@ -1850,23 +1850,23 @@ void OvPrimitiveSection::refuse(const OvPrimitive& primitive, const char* messag
   mCheck.refusedVersion = primitive.getVersion();
 }
 
-void OvPrimitiveSection::drawRanges(const OvPrimitive& primitive, bool fromBufferObject, uint32_t instances)
+bool OvPrimitiveSection::drawRanges(const OvPrimitive& primitive, bool fromBufferObject, uint32_t instances)
 {
   const OvIndexBuffer* indices = primitive.getIndexBuffer();
   const OvPolygonBuffer* polygons = primitive.getPolygonBuffer();
   if (indices == nullptr || polygons == nullptr)
-    return;
+    return false;
   // A sequence of step 1 names a run of vertices from its start: drawn as arrays. A longer
   // step skips vertices between two it names: drawn, as any index list, from the indices it
   // generated and keeps (32-bit, in application memory: a sequence has no device object).
   const bool sequence = isSequential(indices);
   const bool arrays = sequence && static_cast<const OvSequentialIndexBuffer*>(indices)->getSpare() == 0;
   if (!knownReachFits(primitive, arrays) && !checkIndexRange(primitive, arrays))
-    return;
+    return false;
   if (instances > 0) {
     const OvGraphics::OpenGL::OvSupportedExtensions& extensions = OvGraphics::OpenGL::getSupportedExtensions();
     if (!extensions.ARB_draw_instanced && !extensions.OpenGL31)
-      return;
+      return false;
   }
   // 64-bit indices are drawn from their 32-bit copy, in its buffer object or in memory.
   const bool narrowed = !arrays && !sequence && hasWideIndices(*indices);
@@ -1880,7 +1880,7 @@ void OvPrimitiveSection::drawRanges(const OvPrimitive& primitive, bool fromBuffe
   if (!arrays) {
     if (type == 0) {
       refuse(primitive, "OvPrimitiveSection::drawPrimitive() : The index type of the primitive cannot be drawn.");
-      return;
+      return false;
     }
     // A buffer object holds the copy, unless its user manages it.
     if (narrowed && fromBufferObject && indices->getUsedCreationPolicy() == eUserManaged)
@@ -1892,7 +1892,7 @@ void OvPrimitiveSection::drawRanges(const OvPrimitive& primitive, bool fromBuffe
                               : (indices->getDataBuffer() ? indices->getDataBuffer()->getData() : nullptr);
     }
     if (!fromBufferObject && base == nullptr)
-      return;
+      return false;
     // No element buffer was bound for the sequence or the copy: the last primitive's may
     // still be.
     if ((sequence || (narrowed && !fromBufferObject)) && mAPIProfile == eVBO)
@@ -1936,42 +1936,48 @@ void OvPrimitiveSection::drawRanges(const OvPrimitive& primitive, bool fromBuffe
     else
       glDrawElements(mode, GLsizei(count), type, pointer);
   }
+  return true;
 }
 
-void OvPrimitiveSection::internalDrawElementsARB(const OvPrimitive& primitive)
+bool OvPrimitiveSection::internalDrawElementsARB(const OvPrimitive& primitive)
 {
   const OvIndexBuffer* indices = primitive.getIndexBuffer();
-  drawRanges(primitive, indices != nullptr && indices->getDeviceObject() != OvGraphicsObject::cInvalidDeviceObject, 0);
+  return drawRanges(primitive,
+                    indices != nullptr && indices->getDeviceObject() != OvGraphicsObject::cInvalidDeviceObject, 0);
 }
 
-void OvPrimitiveSection::internalDrawElementsGL11(const OvPrimitive& primitive)
+bool OvPrimitiveSection::internalDrawElementsGL11(const OvPrimitive& primitive)
 {
-  drawRanges(primitive, false, 0);
+  return drawRanges(primitive, false, 0);
 }
 
-void OvPrimitiveSection::internalDrawElementsGL12(const OvPrimitive& primitive)
+bool OvPrimitiveSection::internalDrawElementsGL12(const OvPrimitive& primitive)
 {
-  drawRanges(primitive, false, 0);
+  return drawRanges(primitive, false, 0);
 }
 
+// The triangle count grows by what is drawn: a refused draw adds nothing.
 void OvPrimitiveSection::internalDrawPrimitive(const OvPrimitive& primitive)
 {
-  if (mAPIProfile == eDL && primitive.getDeviceObject() != OvGraphicsObject::cInvalidDeviceObject)
+  bool drawn;
+  if (mAPIProfile == eDL && primitive.getDeviceObject() != OvGraphicsObject::cInvalidDeviceObject) {
     glCallList(primitive.getDeviceObject());
-  else
-    (this->*mDrawElements)(primitive);
-  if (primitive.getPolygonBuffer() != nullptr)
+    drawn = primitive.editIndexReach().listDraws;
+  } else {
+    drawn = (this->*mDrawElements)(primitive);
+  }
+  if (drawn && primitive.getPolygonBuffer() != nullptr)
     mNbDrawnTriangles += primitive.getPolygonBuffer()->getNbTriangles();
 }
 
 void OvPrimitiveSection::internalDrawPrimitiveInstanced(const OvPrimitive& primitive, uint32_t count)
 {
   const OvIndexBuffer* indices = primitive.getIndexBuffer();
-  drawRanges(primitive,
-             mAPIProfile == eVBO && indices != nullptr &&
-                 indices->getDeviceObject() != OvGraphicsObject::cInvalidDeviceObject,
-             count);
-  if (primitive.getPolygonBuffer() != nullptr)
+  const bool drawn = drawRanges(primitive,
+                                mAPIProfile == eVBO && indices != nullptr &&
+                                    indices->getDeviceObject() != OvGraphicsObject::cInvalidDeviceObject,
+                                count);
+  if (drawn && primitive.getPolygonBuffer() != nullptr)
     mNbDrawnTriangles += primitive.getPolygonBuffer()->getNbTriangles() * count;
 }
 
@@ -2037,7 +2043,7 @@ void OvPrimitiveSection::internalSetPrimitiveDL(const OvPrimitive& primitive)
     // array an earlier primitive left switched on, which this one does not request, goes off
     // first: else the list would take that primitive's values, from memory it may have freed.
     disableUnusedAttribute();
-    (this->*mDrawElements)(primitive);
+    primitive.editIndexReach().listDraws = (this->*mDrawElements)(primitive);
     glEndList();
     deviceObjects().setDeviceObjectToGraphicsObject(primitive, name);
   } else {

@@ -1114,14 +1114,22 @@ TEST_P(OvPrimitiveAttributeTest, AnIndexPastTheVerticesIsReadAlikeByTheDrawTheWa
       }
     }
 
-    // The draw: both triangles, or nothing and a report (the bound and the tree report too).
-    for (int frame = 0; frame < 2; ++frame) {
+    // The draw: both triangles, or nothing and a report (the bound and the tree report too),
+    // plainly and as instances; the section counts the triangles drawn, none of a refused draw.
+    for (uint32_t instances : {0u, 0u, 2u}) {
+      SCOPED_TRACE(testing::Message() << instances << " instances");
+      const uint32_t before = section().getNbDrawnTriangles();
       clear();
-      draw(*p);
+      device().setPrimitive(*p);
+      if (instances == 0)
+        device().drawPrimitive();
+      else
+        device().drawPrimitiveInstanced(instances);
       const std::vector<OvPixel> pixels = readPixels();
       const auto lit = [&](const unsigned pixelAt[2]) { return pixels[pixelAt[1] * cSize + pixelAt[0]][0] > 127; };
-      EXPECT_EQ(lit(first), row.valid) << "frame " << frame;
-      EXPECT_EQ(lit(second), row.valid) << "frame " << frame;
+      EXPECT_EQ(lit(first), row.valid);
+      EXPECT_EQ(lit(second), row.valid);
+      EXPECT_EQ(section().getNbDrawnTriangles() - before, row.valid ? 2u * std::max(instances, 1u) : 0u);
     }
     std::vector<std::string> reports = mReports.take();
     std::sort(reports.begin(), reports.end());

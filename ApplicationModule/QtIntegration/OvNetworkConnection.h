@@ -109,14 +109,16 @@ public:
   bool isBusy() const { return mBusy > 0; }
 
   // Sends HEAD for url and waits at most timeoutMs; true when it was answered without error.
-  // error and httpStatus (0 without one) may be null. Redirects are not followed.
+  // error and httpStatus (0 without one) may be null. Redirects are not followed. An address
+  // of another scheme than http or https is reported and not tried (ProtocolUnknownError).
   bool tryConnection(unsigned int timeoutMs, const QString& url, int* error, int* httpStatus);
 
   // Downloads url into folder under the last part of its path ("index" for an empty name,
   // "." or ".."), following at most cMaxRedirects http or https redirects; the cookie goes
   // only to the host of url, and one holding a line break, a control character or a
   // character beyond Latin-1 is refused (ProtocolInvalidOperationError) before anything is
-  // sent. Nothing is written outside folder, and an existing link of that
+  // sent; so is an address of another scheme than http or https (ProtocolUnknownError, no file
+  // made). Nothing is written outside folder, and an existing link of that
   // name is not followed. fileName receives the written file's path; on failure errorString
   // tells why and what was received stays in the file.
   QNetworkReply::NetworkError downloadFile(const QString& url, const QDir& folder, QString& fileName,

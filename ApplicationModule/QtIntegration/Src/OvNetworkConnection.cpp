@@ -85,6 +85,15 @@ QString downloadFileName(const QUrl& url)
   return name;
 }
 
+// Whether the address is one of the network: http or https. Other schemes (file:, data:,
+// qrc:, ftp:) would read or copy local files or reach other services, and the addresses here
+// may come from downloaded content or a server's reply.
+bool isNetworkScheme(const QUrl& url)
+{
+  const QString scheme = url.scheme().toLower();
+  return scheme == QLatin1String("http") || scheme == QLatin1String("https");
+}
+
 } // namespace
 
 OvNetworkConnection& OvNetworkConnection::get()
@@ -352,9 +361,20 @@ void OvNetworkConnection::decBusy()
 
 bool OvNetworkConnection::tryConnection(unsigned int timeoutMs, const QString& url, int* error, int* httpStatus)
 {
+  const QUrl address(url, QUrl::TolerantMode);
+  if (!isNetworkScheme(address)) {
+    OvFoundation::OvException::create("OvNetworkConnection::tryConnection() : the address '" +
+                                      toOvString(address.toString(QUrl::RemoveUserInfo)) +
+                                      "' is refused: only http and https addresses are tried.");
+    if (error != nullptr)
+      *error = QNetworkReply::ProtocolUnknownError;
+    if (httpStatus != nullptr)
+      *httpStatus = 0;
+    return false;
+  }
   QNetworkAccessManager* manager = new QNetworkAccessManager;
   manager->setProxy(toQNetworkProxy(url));
-  QNetworkRequest request{QUrl(url, QUrl::TolerantMode)};
+  QNetworkRequest request{address};
   request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
   QNetworkReply* reply = manager->head(request);
 
@@ -403,6 +423,12 @@ QNetworkReply::NetworkError OvNetworkConnection::downloadFile(const QString& url
     }
   }
   const QUrl first(url, QUrl::TolerantMode);
+  // Refused as a redirect to such an address is, before a file is made.
+  if (!isNetworkScheme(first)) {
+    errorString = tr("Download of %1 refused: only http and https addresses are downloaded.")
+                      .arg(first.toString(QUrl::RemoveUserInfo));
+    return QNetworkReply::ProtocolUnknownError;
+  }
   QList<QUrl> visited;
   return downloadFollowing(first, folder, fileName, errorString, readBufferSize, cookie, first.host(), visited);
 }
@@ -472,8 +498,7 @@ QNetworkReply::NetworkError OvNetworkConnection::downloadFollowing(const QUrl& u
       QFile::remove(fileName);
       reply->deleteLater();
       manager->deleteLater();
-      const QString scheme = next.scheme().toLower();
-      if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) {
+      if (!isNetworkScheme(next)) {
         errorString =
             tr("Redirection to %1 refused: only http and https are followed.").arg(next.toString(QUrl::RemoveUserInfo));
         return QNetworkReply::ProtocolUnknownError;

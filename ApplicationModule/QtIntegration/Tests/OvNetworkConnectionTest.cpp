@@ -537,6 +537,67 @@ TEST_F(OvNetworkConnectionTest, RedirectsAreFollowedWithinBounds)
   }
 }
 
+// Only network addresses are tried and downloaded: a local file, inline data, a resource or
+// another service's address is refused before anything is read, sent or written, with a
+// text that shows no password; an http address beside them, spelled in any case, is taken.
+TEST_F(OvNetworkConnectionTest, AddressesOutsideTheNetworkAreRefused)
+{
+  OvLocalHttpServer server;
+  server.setRoute("/ok.txt", 200, "network");
+  QTemporaryDir source;
+  const QString secret = QDir(source.path()).filePath("secret.txt");
+  {
+    QFile file(secret);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("local");
+  }
+  QString upperCase = server.url("/ok.txt");
+  upperCase.replace(0, 4, "HtTp");
+  struct Case
+  {
+    const char* name;
+    QString url;
+    bool network;
+  } cases[] = {
+      {"a local file", QUrl::fromLocalFile(secret).toString(), false},
+      {"a local file with user info", "file://ann:pw@localhost" + secret, false},
+      {"inline data", "data:text/plain,inline", false},
+      {"a resource", "qrc:/secret.txt", false},
+      {"another service", "ftp://127.0.0.1/secret.txt", false},
+      {"no scheme", secret, false},
+      {"http", server.url("/ok.txt"), true},
+      {"http in mixed case", upperCase, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QTemporaryDir folder;
+    const QDir dir(folder.path());
+    takeReports();
+    int error = -1;
+    int status = -1;
+    EXPECT_EQ(connection.tryConnection(5000, c.url, &error, &status), c.network);
+    EXPECT_EQ(error, c.network ? QNetworkReply::NoError : QNetworkReply::ProtocolUnknownError);
+    EXPECT_EQ(status, c.network ? 200 : 0);
+    const std::vector<std::string> reports = takeReports();
+    EXPECT_EQ(reports.size(), c.network ? 0u : 1u);
+    for (const std::string& report : reports)
+      EXPECT_EQ(report.find("pw"), std::string::npos) << report;
+
+    QString fileName, errorString;
+    EXPECT_EQ(connection.downloadFile(c.url, dir, fileName, errorString, 0, "session=1"),
+              c.network ? QNetworkReply::NoError : QNetworkReply::ProtocolUnknownError);
+    if (c.network) {
+      EXPECT_EQ(readFile(fileName), "network");
+    } else {
+      EXPECT_TRUE(dir.entryList(QDir::Files).isEmpty()) << "nothing is written";
+      EXPECT_FALSE(errorString.isEmpty());
+      EXPECT_FALSE(errorString.contains("pw")) << errorString.toStdString();
+    }
+    EXPECT_EQ(server.takeRequests().size(), c.network ? 2 : 0);
+    EXPECT_EQ(readFile(secret), "local");
+  }
+}
+
 TEST_F(OvNetworkConnectionTest, TheCookieGoesOnlyToTheNamedHost)
 {
   OvLocalHttpServer server;

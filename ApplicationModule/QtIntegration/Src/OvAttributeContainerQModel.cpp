@@ -9,6 +9,7 @@
 #include "ObjectPackage/OvException.h"
 #include "ObjectPackage/OvMethod.h"
 #include "ObjectPackage/OvObject.h"
+#include "ObjectPackage/OvObjectEndWatch.h"
 #include "ObjectPackage/OvProxyAttribute.h"
 #include "ObjectPackage/OvSlot.h"
 #include "ObjectPackage/OvType.h"
@@ -225,8 +226,16 @@ void OvAttributeContainerQModel::remove(int pIndex, int pCount)
   if (index < count && pCount > 0 && refusesChange("remove", false))
     return;
   for (int removed = 0; removed < pCount && index < count; ++removed) {
+    // An object that the container hands back on removal is no longer the container's: it is
+    // the caller's, and nothing else will end it. One that the removal ended already is not
+    // ended a second time.
     OvField value;
-    mContainer->removeValue(mObject, value, index, false);
+    OvFoundation::OvObjectEndWatch watch;
+    if (mContainer->removeValue(mObject, value, index, false)) {
+      OvObject* handedBack = value.isEmpty() ? nullptr : value.toOvObject();
+      if (handedBack != nullptr && !watch.hasEnded(handedBack))
+        handedBack->destroy();
+    }
     if (!mContainer->getNbValues(mObject, count))
       return;
   }

@@ -5,6 +5,7 @@
 
 #include "ObjectPackage/OvDynamicAttributeContainerWithSignal.h"
 #include "ObjectPackage/OvDynamicObject.h"
+#include "ObjectPackage/OvObjectEndWatch.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -332,6 +333,47 @@ TEST_F(OvAttributeContainerQModelTest, AppendedMapBuildsAnObjectFromItsKnownAttr
   EXPECT_EQ(model.data(model.index(0, 0), 258).toString(), "OvTestWidget");
   // The element's class is not marked for QML: get() gives nothing rather than a text.
   EXPECT_FALSE(model.get(0).isValid());
+}
+
+// Objects that the container hands back as the list model removes them are ended by the model,
+// which then owns them: none is left to nobody, and the ones kept stay alive.
+TEST_F(OvAttributeContainerQModelTest, RemovedObjectsHandedBackAreEnded)
+{
+  struct Case
+  {
+    const char* name;
+    int index;
+    int count;
+    std::vector<int> ended; // of the three children, by their number
+  };
+  const Case cases[] = {
+      {"the first", 0, 1, {0}},          {"one inside", 1, 1, {1}},
+      {"two from inside", 1, 2, {1, 2}}, {"more than there are", 0, 5, {0, 1, 2}},
+      {"none, past the end", 3, 1, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvQmlTestWidget widget;
+    OvAttributeContainerQModel model(&widget, widget.getAttribute("Children"), nullptr);
+    for (int i = 0; i < 3; ++i)
+      model.append(QVariantMap{{"Count", i}});
+    ASSERT_EQ(widget.mChildren.size(), 3u);
+    const std::vector<OvObjectTesting::OvTestWidget*> children = widget.mChildren;
+
+    OvFoundation::OvObjectEndWatch watch;
+    model.remove(c.index, c.count);
+    std::vector<int> ended;
+    std::vector<int> kept;
+    for (int i = 0; i < 3; ++i)
+      (watch.hasEnded(children[i]) ? ended : kept).push_back(i);
+    EXPECT_EQ(ended, c.ended);
+    ASSERT_EQ(widget.mChildren.size(), kept.size());
+    for (std::size_t row = 0; row < kept.size(); ++row) {
+      EXPECT_EQ(widget.mChildren[row], children[kept[row]]);
+      EXPECT_EQ(widget.mChildren[row]->mCount, kept[row]);
+    }
+    EXPECT_EQ(model.count(), int(kept.size()));
+  }
 }
 
 // A read-only container refuses what QML asks of its list model (writing an element, appending,

@@ -57,14 +57,26 @@ public:
     modifiedSignal(this, OvFoundation::eAttributeValueAdded, "Children", index);
     return true;
   }
-  OvTestWidget* removeChild(unsigned index, bool /*flag*/)
+  // As the engine's containers do: a child removed with `destroy` is ended and null handed
+  // back; otherwise it is handed back undestroyed, and the caller owns it.
+  OvTestWidget* removeChild(unsigned index, bool destroy)
   {
     if (index >= mChildren.size())
       return nullptr;
     modifiedSignal(this, OvFoundation::eAttributeValueRemoving, "Children", index);
     OvTestWidget* child = mChildren[index];
     mChildren.erase(mChildren.begin() + index);
+    std::unique_ptr<OvTestWidget, OvDestroyer> taken;
+    const auto owned =
+        std::find_if(mOwned.begin(), mOwned.end(), [child](const auto& entry) { return entry.get() == child; });
+    if (owned != mOwned.end()) {
+      taken = std::move(*owned);
+      mOwned.erase(owned);
+    }
     modifiedSignal(this, OvFoundation::eAttributeValueRemoved, "Children", index);
+    if (destroy)
+      return nullptr;
+    (void)taken.release();
     return child;
   }
 

@@ -14,7 +14,8 @@ namespace OvApplication {
 // Turns engine images into Qt images for showing them in widgets. Understands the pixel
 // formats "R8G8B8A8", "R8G8B8", "L8", "L8A8" and "R5G6B5", and "P8" over a colour table in
 // one of them. The result is premultiplied (QImage::Format_ARGB32_Premultiplied) and top-down
-// (the first engine row is the last QImage row). Main thread or any thread that owns the image.
+// (the first engine row is the last QImage row); an image with a border gives the picture inside
+// its border. Main thread or any thread that owns the image.
 class OV_APPLICATION_API OvQImageConverter
 {
 public:

@@ -95,12 +95,28 @@ inline QRgb convertPixel(OvSourceFormat format, const unsigned char* s)
   return 0;
 }
 
+// Where the pixels of an image start and how far apart its rows are, in pixels: an image with a
+// border holds one more pixel on each side of every row and one more row below and above.
+struct OvSourceLayout
+{
+  size_t first;
+  size_t stride;
+};
+
+OvSourceLayout getSourceLayout(const OvImage& image)
+{
+  const size_t border = image.hasBorder() ? 1u : 0u;
+  const size_t stride = size_t(image.getWidth()) + 2u * border;
+  return OvSourceLayout{border * stride + border, stride};
+}
+
 // Fills the work image from the engine rows (bottom-up) for a plain format.
-void fillDirect(QImage& work, const unsigned char* data, OvSourceFormat format, uint32_t width, uint32_t height)
+void fillDirect(QImage& work, const unsigned char* data, const OvSourceLayout& layout, OvSourceFormat format,
+                uint32_t width, uint32_t height)
 {
   const size_t pixelSize = getSourcePixelSize(format);
   for (uint32_t r = 0; r < height; ++r) {
-    const unsigned char* source = data + size_t(r) * width * pixelSize;
+    const unsigned char* source = data + (layout.first + size_t(r) * layout.stride) * pixelSize;
     QRgb* destination = reinterpret_cast<QRgb*>(work.scanLine(int(height - 1 - r)));
     if (format == eR8G8B8A8) {
       for (uint32_t x = 0; x < width; ++x, source += 4)
@@ -114,7 +130,8 @@ void fillDirect(QImage& work, const unsigned char* data, OvSourceFormat format, 
 
 // Fills the work image from "P8" indices into a colour table in one of the plain formats.
 // An index past the table's pixels gives transparent black.
-bool fillPaletted(QImage& work, const unsigned char* data, const OvImage& table, uint32_t width, uint32_t height)
+bool fillPaletted(QImage& work, const unsigned char* data, const OvSourceLayout& layout, const OvImage& table,
+                  uint32_t width, uint32_t height)
 {
   const OvSourceFormat tableFormat = getSourceFormat(table.getPixelFormat().getFormatName());
   const unsigned char* tableData = table.getData();
@@ -123,7 +140,7 @@ bool fillPaletted(QImage& work, const unsigned char* data, const OvImage& table,
   const size_t entrySize = getSourcePixelSize(tableFormat);
   const uint64_t nbEntries = table.getNbPixels();
   for (uint32_t r = 0; r < height; ++r) {
-    const unsigned char* source = data + size_t(r) * width;
+    const unsigned char* source = data + layout.first + size_t(r) * layout.stride;
     QRgb* destination = reinterpret_cast<QRgb*>(work.scanLine(int(height - 1 - r)));
     for (uint32_t x = 0; x < width; ++x) {
       const unsigned index = source[x];
@@ -159,11 +176,11 @@ QImage* OvQImageConverter::getConvertedImage(const OvImage& image, QSize& size)
     if (format.isPaletted()) {
       const OvImage* table = OvImage::cast(format.getColorTable());
       if (name == "P8" && table)
-        filled = fillPaletted(work, data, *table, width, height);
+        filled = fillPaletted(work, data, getSourceLayout(image), *table, width, height);
     } else {
       const OvSourceFormat source = getSourceFormat(name);
       if (source != eUnknownFormat) {
-        fillDirect(work, data, source, width, height);
+        fillDirect(work, data, getSourceLayout(image), source, width, height);
         filled = true;
       }
     }

@@ -9,6 +9,7 @@
 #include <QColor>
 #include <QPainter>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -288,6 +289,133 @@ TEST_F(OvQImageConverterTest, InvalidAndCompressedImagesGiveANullImage)
     ASSERT_TRUE(result);
     EXPECT_TRUE(result->isNull());
     EXPECT_EQ(size, QSize(30, 40));
+  }
+}
+
+// Expected QImage colour of one source pixel of each plain format, premultiplied to the nearest
+// step as the result stores it.
+QRgb expectedColour(const std::string& format, const unsigned char* s)
+{
+  const auto scaled = [](unsigned c, unsigned a) { return int(std::lround(c * a / 255.0)); };
+  if (format == "R8G8B8A8")
+    return qRgba(scaled(s[0], s[3]), scaled(s[1], s[3]), scaled(s[2], s[3]), s[3]);
+  if (format == "R8G8B8")
+    return qRgba(s[0], s[1], s[2], 255);
+  if (format == "L8")
+    return qRgba(s[0], s[0], s[0], 255);
+  if (format == "L8A8")
+    return qRgba(scaled(s[0], s[1]), scaled(s[0], s[1]), scaled(s[0], s[1]), s[1]);
+  const unsigned p = unsigned(s[0]) | (unsigned(s[1]) << 8);
+  return qRgba(int((p & 0x1F) << 3), int(((p >> 5) & 0x3F) << 2), int(((p >> 11) & 0x1F) << 3), 255);
+}
+
+// Source bytes that differ from pixel to pixel and from row to row, so that a wrong stride, a
+// wrong flip or a wrong channel shows in some pixel.
+std::vector<unsigned char> patternBytes(size_t count)
+{
+  std::vector<unsigned char> bytes(count);
+  for (size_t i = 0; i < count; ++i)
+    bytes[i] = static_cast<unsigned char>((i * 37u + 11u) & 0xFFu);
+  return bytes;
+}
+
+// Sizes whose rows are not a multiple of four bytes, one-pixel lines and a single column: every
+// pixel of the result is compared with the source pixel it stands for.
+TEST_F(OvQImageConverterTest, EveryPixelOfOddSizedImagesOfEachFormatIsConverted)
+{
+  const struct
+  {
+    const char* format;
+    size_t pixelSize;
+  } formats[] = {{"R8G8B8A8", 4}, {"R8G8B8", 3}, {"L8", 1}, {"L8A8", 2}, {"R5G6B5", 2}};
+  const QSize sizes[] = {{3, 5}, {7, 1}, {1, 7}, {5, 3}, {13, 11}};
+  for (const auto& f : formats) {
+    for (const QSize& own : sizes) {
+      SCOPED_TRACE(std::string(f.format) + " " + std::to_string(own.width()) + "x" + std::to_string(own.height()));
+      const std::vector<unsigned char> bytes = patternBytes(size_t(own.width()) * own.height() * f.pixelSize);
+      OvImagePointer image = makeImage(f.format, uint32_t(own.width()), uint32_t(own.height()), bytes);
+      ASSERT_TRUE(image);
+      QSize size(-1, -1);
+      std::unique_ptr<QImage> result = convert(*image, size);
+      ASSERT_EQ(size, own);
+      ASSERT_EQ(result->size(), own);
+      int wrong = 0;
+      for (int r = 0; r < own.height(); ++r) {
+        for (int x = 0; x < own.width(); ++x) {
+          const unsigned char* source = bytes.data() + (size_t(r) * own.width() + x) * f.pixelSize;
+          const QRgb expected = expectedColour(f.format, source);
+          const QRgb actual = result->pixel(x, own.height() - 1 - r);
+          if (actual != expected && ++wrong <= 3)
+            ADD_FAILURE() << "engine pixel (" << x << ", " << r << "): " << std::hex << actual << " instead of "
+                          << expected;
+        }
+      }
+      EXPECT_EQ(wrong, 0);
+    }
+  }
+}
+
+TEST_F(OvQImageConverterTest, EveryPixelOfAnOddSizedPalettedImageReadsItsEntry)
+{
+  // 256 entries: every index is inside the table.
+  const std::vector<unsigned char> entries = patternBytes(256 * 4);
+  OvImage* table = OvImage::create(*OvPixelFormat::create("R8G8B8A8"), 256, 0, 0, false, true);
+  ASSERT_TRUE(table);
+  table->setData(entries.data());
+  OvPixelFormat* format = OvPixelFormat::create("P8", table);
+  ASSERT_TRUE(format);
+  const QSize own(5, 3);
+  const std::vector<unsigned char> indices = patternBytes(15);
+  OvImagePointer image = makeImage(*format, 5, 3, indices);
+  ASSERT_TRUE(image);
+  QSize size(-1, -1);
+  std::unique_ptr<QImage> result = convert(*image, size);
+  ASSERT_EQ(result->size(), own);
+  for (int r = 0; r < own.height(); ++r)
+    for (int x = 0; x < own.width(); ++x)
+      EXPECT_EQ(result->pixel(x, own.height() - 1 - r),
+                expectedColour("R8G8B8A8", entries.data() + size_t(indices[size_t(r) * 5 + x]) * 4))
+          << "engine pixel (" << x << ", " << r << ")";
+}
+
+// An image with a border holds one more pixel on every side; the picture is the image inside it,
+// neither skewed by the longer rows nor shifted by the border.
+TEST_F(OvQImageConverterTest, AnImageWithABorderShowsThePixelsInsideIt)
+{
+  const struct
+  {
+    const char* format;
+    size_t pixelSize;
+  } formats[] = {{"R8G8B8", 3}, {"L8", 1}, {"R8G8B8A8", 4}, {"P8", 1}};
+  // Indices of "P8" read a grey ramp: index i is the grey i, as "L8" would show it.
+  std::vector<unsigned char> ramp(256);
+  for (size_t i = 0; i < ramp.size(); ++i)
+    ramp[i] = static_cast<unsigned char>(i);
+  OvImage* table = OvImage::create(*OvPixelFormat::create("L8"), 256, 0, 0, false, true);
+  ASSERT_TRUE(table);
+  table->setData(ramp.data());
+  for (const auto& f : formats) {
+    SCOPED_TRACE(f.format);
+    const bool paletted = std::string(f.format) == "P8";
+    OvPixelFormat* format = paletted ? OvPixelFormat::create("P8", table) : OvPixelFormat::create(f.format);
+    ASSERT_TRUE(format);
+    const uint32_t width = 3;
+    const uint32_t height = 2;
+    const size_t stride = width + 2;
+    const std::vector<unsigned char> bytes = patternBytes(stride * (height + 2) * f.pixelSize);
+    OvImagePointer image(OvImage::create(*format, width, height, 0, true, true));
+    ASSERT_TRUE(image);
+    ASSERT_EQ(image->getSize(), bytes.size());
+    image->setData(bytes.data());
+    QSize size(-1, -1);
+    std::unique_ptr<QImage> result = convert(*image, size);
+    ASSERT_EQ(size, QSize(int(width), int(height)));
+    ASSERT_EQ(result->size(), size);
+    for (uint32_t r = 0; r < height; ++r)
+      for (uint32_t x = 0; x < width; ++x)
+        EXPECT_EQ(result->pixel(int(x), int(height - 1 - r)),
+                  expectedColour(paletted ? "L8" : f.format, bytes.data() + ((r + 1) * stride + x + 1) * f.pixelSize))
+            << "pixel (" << x << ", " << r << ")";
   }
 }
 

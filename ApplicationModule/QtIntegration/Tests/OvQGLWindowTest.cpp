@@ -221,7 +221,7 @@ TEST_F(OvQGLWindowXcbTest, TheCanvasCoversTheWidgetInDevicePixels)
 
 // A window a splitter or a layout squeezes to nothing keeps its device: its task and its paints
 // go on without a fault, and once it has room again it draws all of it.
-TEST_F(OvQGLWindowXcbTest, AWindowSqueezedToNothingDrawsAgainWhenItHasRoom)
+TEST_F(OvQGLWindowXcbTest, AWindowSqueezedToNothingOrStretchedPastTheDriversLimitsDrawsAgainWhenItHasRoom)
 {
   std::unique_ptr<OvQGLWindow> window = makeWindow(true);
   showExposed(*window);
@@ -230,7 +230,12 @@ TEST_F(OvQGLWindowXcbTest, AWindowSqueezedToNothingDrawsAgainWhenItHasRoom)
   {
     const char* name;
     QSize size;
-  } cases[] = {{"no width nor height", QSize(0, 0)}, {"no width", QSize(0, 48)}, {"no height", QSize(64, 0)}};
+  } cases[] = {{"no width nor height", QSize(0, 0)},
+               {"no width", QSize(0, 48)},
+               {"no height", QSize(64, 0)},
+               // Wider than any texture or render buffer the driver makes.
+               {"wider than a frame buffer can be", QSize(20000, 8)},
+               {"taller than a frame buffer can be", QSize(8, 20000)}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     window->setSize(static_cast<unsigned>(c.size.width()), static_cast<unsigned>(c.size.height()));

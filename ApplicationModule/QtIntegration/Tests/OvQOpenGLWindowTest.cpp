@@ -287,7 +287,7 @@ TEST_F(OvQOpenGLWindowXcbTest, AResizeWrapsQtsNewFramebufferAndReleasesTheFormer
 
 // A widget a splitter or a layout squeezes to nothing paints and ticks without a fault or a
 // report, and once it has room again draws all of Qt's new framebuffer.
-TEST_F(OvQOpenGLWindowXcbTest, AWindowSqueezedToNothingDrawsAgainWhenItHasRoom)
+TEST_F(OvQOpenGLWindowXcbTest, AWindowSqueezedToNothingOrStretchedPastTheDriversLimitsDrawsAgainWhenItHasRoom)
 {
   std::unique_ptr<OvOpenOpenGLWindow> window = makeWindow(true);
   showExposed(*window);
@@ -297,7 +297,12 @@ TEST_F(OvQOpenGLWindowXcbTest, AWindowSqueezedToNothingDrawsAgainWhenItHasRoom)
   {
     const char* name;
     QSize size;
-  } cases[] = {{"no width nor height", QSize(0, 0)}, {"no width", QSize(0, 48)}, {"no height", QSize(64, 0)}};
+  } cases[] = {{"no width nor height", QSize(0, 0)},
+               {"no width", QSize(0, 48)},
+               {"no height", QSize(64, 0)},
+               // Wider than any texture or render buffer the driver makes.
+               {"wider than a frame buffer can be", QSize(20000, 8)},
+               {"taller than a frame buffer can be", QSize(8, 20000)}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     window->setSize(static_cast<unsigned>(c.size.width()), static_cast<unsigned>(c.size.height()));

@@ -231,7 +231,7 @@ TEST_F(OvQWindowXcbTest, TheCanvasCoversTheNativeWindowInDevicePixels)
 
 // A window a splitter or a layout squeezes to nothing renders from its task and its paints
 // without a fault or a report, and once it has room again draws all of it.
-TEST_F(OvQWindowXcbTest, AWindowSqueezedToNothingDrawsAgainWhenItHasRoom)
+TEST_F(OvQWindowXcbTest, AWindowSqueezedToNothingOrStretchedPastTheDriversLimitsDrawsAgainWhenItHasRoom)
 {
   std::unique_ptr<OvOpenQWindow> window = makeRenderingWindow(OvColor(1, 0, 0, 1));
   window->show();
@@ -242,7 +242,12 @@ TEST_F(OvQWindowXcbTest, AWindowSqueezedToNothingDrawsAgainWhenItHasRoom)
   {
     const char* name;
     QSize size;
-  } cases[] = {{"no width nor height", QSize(0, 0)}, {"no width", QSize(0, 48)}, {"no height", QSize(64, 0)}};
+  } cases[] = {{"no width nor height", QSize(0, 0)},
+               {"no width", QSize(0, 48)},
+               {"no height", QSize(64, 0)},
+               // Wider than any texture or render buffer the driver makes.
+               {"wider than a frame buffer can be", QSize(20000, 8)},
+               {"taller than a frame buffer can be", QSize(8, 20000)}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     window->setSize(static_cast<unsigned>(c.size.width()), static_cast<unsigned>(c.size.height()));

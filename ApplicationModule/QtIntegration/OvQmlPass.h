@@ -172,6 +172,9 @@ private:
   void initializeGraphics();
   void startLoading();
   void createItem();
+  // Keeps and reports the errors of the current document and, when enabled, asks for the error
+  // page in its place.
+  void failWithErrors(const QList<QQmlError>& errors);
   // The viewport's size, or the fixed size.
   QSize getWantedSize() const;
   void createFbo();

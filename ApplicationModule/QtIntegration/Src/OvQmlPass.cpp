@@ -322,28 +322,33 @@ void OvQmlPass::qmlComponentLoaded()
   if (mQmlComponent->isLoading())
     return;
   if (mQmlComponent->isError()) {
-    mErrors = mQmlComponent->errors();
-    for (const QQmlError& error : mErrors) {
-      // The text a Qt warning of these items carries.
-      QString text;
-      QDebug(&text) << "OvQmlPass:" << error.url() << "line" << error.line() << error;
-      if (text.endsWith(QLatin1Char(' ')))
-        text.chop(1);
-      OvFoundation::OvException::create(text.toStdString());
-    }
-    if (mErrorsReportEnabled && mQmlUrl != mErrorsReportUrl) {
-      mWatchedUrl = mQmlUrl;
-      mQmlUrl = mErrorsReportUrl;
-      mLoadStarted = false;
-      mComponentReady = false;
-      mItemCreated = false;
-      setNeedUpdate(true);
-    }
+    failWithErrors(mQmlComponent->errors());
     return;
   }
   if (mQmlUrl == mErrorsReportUrl)
     onErrorReport(mWatchedUrl, mErrors);
   mComponentReady = true;
+}
+
+void OvQmlPass::failWithErrors(const QList<QQmlError>& errors)
+{
+  mErrors = errors;
+  for (const QQmlError& error : mErrors) {
+    // The text a Qt warning of these items carries.
+    QString text;
+    QDebug(&text) << "OvQmlPass:" << error.url() << "line" << error.line() << error;
+    if (text.endsWith(QLatin1Char(' ')))
+      text.chop(1);
+    OvFoundation::OvException::create(text.toStdString());
+  }
+  if (mErrorsReportEnabled && mQmlUrl != mErrorsReportUrl) {
+    mWatchedUrl = mQmlUrl;
+    mQmlUrl = mErrorsReportUrl;
+    mLoadStarted = false;
+    mComponentReady = false;
+    mItemCreated = false;
+    setNeedUpdate(true);
+  }
 }
 
 void OvQmlPass::onErrorReport(const QUrl& qmlErrorFile, const QList<QQmlError>& errors)
@@ -502,9 +507,13 @@ void OvQmlPass::createItem()
   QObject* object = mQmlComponent->create(mQmlContext.get());
   QQuickItem* item = qobject_cast<QQuickItem*>(object);
   if (item == nullptr) {
-    // Not a visual document: nothing is shown, and it is not created again.
+    // Not a visual document, or one that failed while it was created (a root property that
+    // must be given, say): nothing is shown, and it is not created again. The errors of a
+    // failed creation are those of a broken document.
     delete object;
     mComponentReady = false;
+    if (object == nullptr && mQmlComponent->isError())
+      failWithErrors(mQmlComponent->errors());
     return;
   }
   mQuickItem = item;

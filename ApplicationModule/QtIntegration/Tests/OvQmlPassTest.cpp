@@ -26,6 +26,7 @@
 #include "ViewPackage/OvPassEventHandler.h"
 #include "ViewPackage/OvScreenPass.h"
 
+#include <QFileInfo>
 #include <QDebug>
 #include <QDesktopServices>
 #include <QDir>
@@ -541,6 +542,51 @@ TEST_F(OvQmlPassXcbTest, AFailingDocumentWithoutTheErrorPageLeavesTheOverlayTran
   EXPECT_FALSE(pass->getErrors().isEmpty());
   EXPECT_EQ(QUrl::fromLocalFile(mFolder.filePath("Broken.qml")), pass->getErrors().front().url());
   EXPECT_EQ(qmlErrorReports(pass->getErrors()), takeReports());
+}
+
+// Documents that fail later than their compilation, or that are not there, are failures too:
+// each error is reported, an earlier document is no longer drawn and, when enabled, the error
+// page tells of them.
+TEST_F(OvQmlPassXcbTest, ADocumentThatCannotBeCreatedOrFoundIsReportedLikeABrokenOne)
+{
+  const struct
+  {
+    const char* name;
+    const char* file;
+    const char* text; // null: the file is not written
+  } rows[] = {
+      {"a root property that must be given", "Required.qml",
+       "import QtQuick 2.15\nItem {\n  required property int size\n}\n"},
+      {"a missing file", "Missing.qml", nullptr},
+  };
+  for (const auto& row : rows) {
+    for (const bool page : {false, true}) {
+      SCOPED_TRACE(std::string(row.name) + (page ? " with the error page" : " without the error page"));
+      OvPassPointer pass = makePass(QSize(200, 120));
+      OvPassListener listener(*pass);
+      pass->setEnableErrorsReport(page);
+      pass->setQml(writeFile("Red.qml", cRedOverGreen));
+      frame(*pass);
+      ASSERT_EQ(cQmlRed, pixel(*pass, 0, 0));
+      const QString path = row.text != nullptr ? writeFile(row.file, row.text) : mFolder.filePath(row.file);
+      pass->setQml(path);
+      frame(*pass);
+      frame(*pass);
+      frame(*pass);
+      EXPECT_EQ(1u, listener.mLoaded);
+      ASSERT_FALSE(pass->getErrors().isEmpty());
+      EXPECT_EQ(QUrl::fromLocalFile(path), pass->getErrors().front().url());
+      EXPECT_EQ(qmlErrorReports(pass->getErrors()), takeReports());
+      if (page) {
+        ASSERT_NE(nullptr, pass->getQuickItem()) << "the error page is shown";
+        EXPECT_EQ(cErrorBorder, pixel(*pass, 1, 60));
+        EXPECT_EQ(QFileInfo(path).fileName(), pass->getQmlContext()->contextProperty("qmlError").toString());
+      } else {
+        EXPECT_EQ(cTransparent, pixel(*pass, 0, 0)) << "the earlier document is no longer drawn";
+        EXPECT_EQ(cTransparent, pixel(*pass, 199, 119));
+      }
+    }
+  }
 }
 
 // A left click at a document position, delivered to the pass's Qt Quick window.

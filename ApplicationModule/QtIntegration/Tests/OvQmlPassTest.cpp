@@ -916,6 +916,63 @@ TEST_F(OvQmlPassXcbTest, TheHandlerClicksTheDocumentWhereItIsOpaque)
   view->destroy();
 }
 
+// The first and the last pixel of each row and column of the overlay belong to the document:
+// a click there reaches it at that very point, and one where the overlay is transparent stays
+// with the engine.
+TEST_F(OvQmlPassXcbTest, ClicksAtTheEdgesOfTheOverlayReachTheDocumentAtThoseEdges)
+{
+  OvCanvas canvas(100, 50);
+  OvGraphicsViewMultiPass* view = OvGraphicsViewMultiPass::create();
+  view->attachCanvas(&canvas);
+  OvPassPointer pass = makePass(QSize(100, 50));
+  OvQtPassEventHandler* handler = new OvQtPassEventHandler;
+  pass->setEventHandler(handler);
+  // Opaque everywhere but the left column.
+  pass->setQml(writeFile("Edges.qml",
+                         "import QtQuick 2.2\n"
+                         "Item {\n"
+                         "  id: root\n"
+                         "  property point pressed: Qt.point(-1, -1)\n"
+                         "  Rectangle {\n"
+                         "    anchors.fill: parent; anchors.leftMargin: 1; color: '#0000ff'\n"
+                         "    MouseArea {\n"
+                         "      anchors.fill: parent\n"
+                         "      onPressed: root.pressed = Qt.point(parent.x + mouse.x, parent.y + mouse.y)\n"
+                         "    }\n"
+                         "  }\n"
+                         "}\n"));
+  frame(*pass);
+  ASSERT_NE(nullptr, pass->getQuickItem());
+  const struct
+  {
+    const char* name;
+    QPoint window;
+    bool delivered;
+  } rows[] = {
+      {"top left", {1, 0}, true},
+      {"top right", {99, 0}, true},
+      {"bottom left", {1, 49}, true},
+      {"bottom right", {99, 49}, true},
+      {"top edge", {50, 0}, true},
+      {"right edge", {99, 25}, true},
+      {"bottom edge", {50, 49}, true},
+      {"transparent left column", {0, 25}, false},
+      {"transparent corner", {0, 49}, false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    pass->getQuickItem()->setProperty("pressed", QPointF(-1, -1));
+    const bool delivered = Testing::leftClickThrough(
+        [&](OvFoundation::OvInputEvent& event) { return handler->handleEvent(event, view, pass.get()); },
+        row.window.x(), row.window.y());
+    EXPECT_EQ(row.delivered, delivered);
+    EXPECT_EQ(row.delivered ? QPointF(row.window) : QPointF(-1, -1),
+              pass->getQuickItem()->property("pressed").toPointF());
+  }
+  view->detachCanvas();
+  view->destroy();
+}
+
 // A frame buffer of a fixed size is stretched over the overlay's view: what is shown under a
 // window point is the document point at the same place of the frame buffer, and the handler
 // tests and clicks there.

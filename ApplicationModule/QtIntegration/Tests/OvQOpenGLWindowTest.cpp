@@ -300,9 +300,10 @@ TEST_F(OvQOpenGLWindowXcbTest, AWindowSqueezedToNothingOrStretchedPastTheDrivers
   } cases[] = {{"no width nor height", QSize(0, 0)},
                {"no width", QSize(0, 48)},
                {"no height", QSize(64, 0)},
-               // Wider than any texture or render buffer the driver makes.
-               {"wider than a frame buffer can be", QSize(20000, 8)},
-               {"taller than a frame buffer can be", QSize(8, 20000)}};
+               // Wider than any texture or render buffer the driver makes, in device pixels,
+               // within what the window system takes.
+               {"wider than a frame buffer can be", QSize(static_cast<int>(20000 / ratio), 8)},
+               {"taller than a frame buffer can be", QSize(8, static_cast<int>(20000 / ratio))}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     window->setSize(static_cast<unsigned>(c.size.width()), static_cast<unsigned>(c.size.height()));

@@ -238,6 +238,48 @@ TEST_F(OvParticlePassFrameTest, AHiddenBranchHidesItsSystems)
   }
 }
 
+// The red system run to its end and started again, frame after frame, with soft particles on
+// and off: once its last particle has died the frame is the blue background alone, in either
+// pass, and after a restart the sprite comes back from its first step on (born transparent,
+// it takes its colour at the step after its birth).
+TEST_F(OvParticlePassFrameTest, ASystemThatEndedDrawsNothingUntilItStartsAgain)
+{
+  ASSERT_NO_FATAL_FAILURE(start(32, 32));
+  setOpacity(1.0f);
+  OvStdParticleSystemNode* system = OvStdParticleSystemNode::cast(mScene->editChild(1));
+  ASSERT_NE(system, nullptr);
+  const std::size_t centre = 4 * (16 * 32 + 16);
+  const struct
+  {
+    const char* name;
+    double time; // the update before the frame
+    bool shown;
+  } steps[] = {{"living", 2.0, true},
+               {"every particle past its life", 200.0, false},
+               {"still ended", 201.0, false},
+               {"restarted: born transparent", 0.0, false},
+               {"the first step after the restart", 0.5, true}};
+  for (bool soft : {true, false}) {
+    SCOPED_TRACE(soft ? "soft particles" : "main pass");
+    mConfigurator.setEnabled(soft);
+    system->update(0.0);
+    system->update(1.0);
+    for (const auto& step : steps) {
+      SCOPED_TRACE(step.name);
+      system->update(step.time);
+      EXPECT_EQ(system->getNbParticles(), step.shown || step.time == 0.0 ? 3u : 0u);
+      mCanvas->render();
+      const std::vector<unsigned char> shown = picture();
+      if (step.shown) {
+        EXPECT_GT(shown[centre + 0], 128);
+      } else {
+        EXPECT_EQ((std::array<int, 3>{shown[centre + 0], shown[centre + 1], shown[centre + 2]}),
+                  (std::array<int, 3>{0, 0, 255}));
+      }
+    }
+  }
+}
+
 // A canvas whose soft-particle frame was drawn and that has ended, with its configurator, leaves
 // nothing behind that changes the next canvas's picture: the second canvas draws just what the
 // first one did, the red sprite over the blue background.

@@ -195,6 +195,8 @@ TEST_F(OvParticlePassTest, CreatedOnACameraTheListIsTheCamerasSceneAndAPlainRoot
   EXPECT_EQ(mPass->editParticleSystems(), both());
   EXPECT_EQ(mPass->getName(), "ParticlePass");
   EXPECT_EQ(mPass->getPriority(), 10.0f);
+  EXPECT_EQ(mPass->getProgramLabelId(), int(OvGraphics::OvProgramLabelManager::cDefaultLabelId))
+      << "made with the default record";
   EXPECT_FALSE(mPass->isOutputAsPreviousPass());
   EXPECT_FALSE(mPass->isUseCameraBackgroundColorAsClearColor());
   EXPECT_TRUE(mPass->getSubPasses().empty()) << "the scene's passes are not its sub-passes";
@@ -294,6 +296,12 @@ TEST_F(OvParticleConfiguratorTest, InstallAddsBothPassesAndUninstallTakesThemOut
   EXPECT_EQ(mScene->getPass(0)->getPriority(), 10.0f);
   EXPECT_EQ(mScene->getPass(1)->getName(), "ParticleComposePass");
   EXPECT_EQ(mScene->getPass(1)->getPriority(), 11.0f);
+  // The particles are drawn with the soft-particle program of the particle label; the compose
+  // pass draws its quad with the default label's.
+  EXPECT_EQ(configurator.editParticlePass()->getProgramLabelId(),
+            int(OvGraphics::OvProgramLabelManager::cParticleLabelId));
+  EXPECT_EQ(configurator.editScreenPass()->getProgramLabelId(),
+            int(OvGraphics::OvProgramLabelManager::cDefaultLabelId));
   EXPECT_EQ(configurator.editParticlePass()->editParticleSystems(), both());
   EXPECT_TRUE(configurator.isEnabled());
   EXPECT_FALSE(defaultLabelActive());

@@ -104,6 +104,8 @@ TEST_F(OvParticleCommandTest, SpritesAreQuadsOfTwiceTheSizeWithTheirCornersTextu
 
   const std::vector<float> v = vertices(command);
   ASSERT_EQ(v.size(), 8u * 9u) << "four vertices of nine floats a particle";
+  // The vertices change every frame: they stay in the program's memory and go with each draw.
+  EXPECT_EQ(command.getVertexBuffer()->getCreationPolicy(), OvGraphics::eNever);
   const float expected[4][5] = {
       {-0.25f, -1.0f, 0, 0, 0}, {0.75f, -1.0f, 0, 1, 0}, {0.75f, 0.0f, 0, 1, 1}, {-0.25f, 0.0f, 0, 0, 1}};
   for (int i = 0; i < 4; ++i) {
@@ -272,6 +274,7 @@ TEST_F(OvParticleCommandTest, FireVerticesPickTheirStripAndMirror)
     float uv[4][2];
     float fadeInTime = 1.0f;
     float life = 3.0f;
+    float size = 0.5f;
   };
   const float plain[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
   const std::vector<Case> cases = {
@@ -287,6 +290,8 @@ TEST_F(OvParticleCommandTest, FireVerticesPickTheirStripAndMirror)
       // Drawn in the update that made them: at the start of their strip.
       {"FlameWithoutLife", 0, 0.0f, 0.0f, {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, 0.0f, 0.0f},
       {"SmokeWithoutLife", OvFireParticle::cSmokeFlag, 0.0f, 0.5f, {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, 0.0f, 0.0f},
+      // Unlike a sprite's, a negative size is kept: the corners go round the other way.
+      {"NegativeSizeKept", 0, 0.0f, 0.0f, {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, 1.0f, 3.0f, -0.25f},
   };
   (void)plain;
   for (const Case& c : cases) {
@@ -294,6 +299,7 @@ TEST_F(OvParticleCommandTest, FireVerticesPickTheirStripAndMirror)
     std::vector<OvFireParticle> particles = {fireParticle(c.flags, c.age)};
     particles[0].fadeInTime = c.fadeInTime;
     particles[0].life = c.life;
+    particles[0].size = c.size;
     OvFireParticleCommand command;
     EXPECT_EQ(command.getSortPath()->getName(), "BackToFront");
     command.setShader(mShader.get());
@@ -301,7 +307,12 @@ TEST_F(OvParticleCommandTest, FireVerticesPickTheirStripAndMirror)
     command.render(device());
     const std::vector<float> v = vertices(command);
     ASSERT_EQ(v.size(), 4u * 10u) << "ten floats a vertex";
+    EXPECT_EQ(command.getVertexBuffer()->getCreationPolicy(), OvGraphics::eNever);
+    EXPECT_EQ(particles[0].size, c.size) << "the record keeps its size";
+    const float corner[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
     for (int i = 0; i < 4; ++i) {
+      EXPECT_FLOAT_EQ(v[i * 10 + 0], corner[i][0] * c.size) << i;
+      EXPECT_FLOAT_EQ(v[i * 10 + 1], corner[i][1] * c.size) << i;
       EXPECT_EQ(v[i * 10 + 7], c.uv[i][0]) << i;
       EXPECT_EQ(v[i * 10 + 8], c.uv[i][1]) << i;
       EXPECT_FLOAT_EQ(v[i * 10 + 9], c.w) << i;

@@ -184,6 +184,10 @@ TEST(OvParticleSystemNodeTest, RestartsAtTimeZeroAndWhenTimeGoesBack)
       {"EmittingAfterTheBurst", {2.0, 2.5}, 5 + 25},
       // 12.5 due at 1.25 leaves half a particle, which the restart at 0 keeps: 12.5 + 0.5 at 0.25.
       {"TheRemainderOutlivesARestart", {1.0, 1.25, 0.0, 0.25}, 5 + 13},
+      // A time between the start and the previous update is a step back, not a restart: the
+      // pool stays and nothing is emitted for it; the next step forward emits again.
+      {"ABackStepAfterTheStartKeepsThePool", {1.0, 2.0, 1.5}, 5 + 50},
+      {"ForwardAgainAfterABackStep", {1.0, 2.0, 1.5, 2.0}, 5 + 50 + 25},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

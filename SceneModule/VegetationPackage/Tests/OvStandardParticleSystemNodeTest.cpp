@@ -7,6 +7,8 @@
 #include "ObjectPackage/OvSaveAttribute.h"
 #include "ObjectPackage/OvSlot.h"
 #include "ObjectPackage/OvType.h"
+#include "MathPackage/OvMathUtils.h"
+#include "PlatformLayer/OvPlatformRandom.h"
 #include "ResourcePackage/OvImage.h"
 #include "ResourcePackage/OvTexture.h"
 #include "ResourcePackage/OvTextureUnitState.h"
@@ -367,6 +369,70 @@ TYPED_TEST(OvStandardStreamTest, EmissionSettingsRoundTripInAnyCombination)
       EXPECT_EQ(other->getEmissionDuration(), c.duration);
     }
   }
+}
+
+// The particles of one run, field by field.
+void expectSameParticles(const std::vector<OvStdParticle>& actual, const std::vector<OvStdParticle>& expected)
+{
+  ASSERT_EQ(actual.size(), expected.size());
+  for (std::size_t i = 0; i < actual.size(); ++i) {
+    SCOPED_TRACE(testing::Message() << "particle " << i);
+    EXPECT_EQ(actual[i].position, expected[i].position);
+    EXPECT_EQ(actual[i].velocity, expected[i].velocity);
+    EXPECT_EQ(actual[i].color, expected[i].color);
+    EXPECT_EQ(actual[i].life, expected[i].life);
+    EXPECT_EQ(actual[i].age, expected[i].age);
+    EXPECT_EQ(actual[i].size, expected[i].size);
+  }
+}
+
+// Updates at those times, each from the same seed, and the particles they leave.
+std::vector<OvStdParticle> seededRun(OvStandardParticleSystemNode& node, const std::vector<double>& times)
+{
+  // Both forms of getRandom seed the generator from the clock on their first call: made here,
+  // before the seed.
+  OvFoundation::getRandom(0.0f, 1.0f);
+  OvFoundation::getRandom(0.0, 1.0);
+  for (double time : times) {
+    OvFoundation::Platform::crtSrand(11);
+    node.update(time);
+  }
+  return node.getParticles();
+}
+
+// A node stored while it runs: the file holds its settings alone, the same bytes as before it
+// ran, and writing it leaves the run as it was; read back, the node starts from nothing at its
+// first update and runs exactly as a node made with those settings does.
+TYPED_TEST(OvStandardStreamTest, ANodeStoredWhileItRunsIsItsSettingsAndRunsOn)
+{
+  const auto configure = [](OvStandardParticleSystemNode& node) {
+    node.setInitialNumberOfParticles(4);
+    node.setEmissionRate(20.0f);
+    node.setLifeRange(OvVec2<float>(1.0f, 1.5f));
+    node.setSizeSlope(-0.5f);
+    node.insertColor(cRed, 1);
+  };
+  OvHeld node(OvStandardParticleSystemNode::create());
+  configure(*node.node);
+  const std::string unstarted = OvFoundation::Testing::saveToMemory<TypeParam>(node.node);
+  const std::vector<OvStdParticle> running = seededRun(*node.node, {1.0, 1.5, 2.25});
+  ASSERT_FALSE(running.empty());
+  const std::string bytes = OvFoundation::Testing::saveToMemory<TypeParam>(node.node);
+  EXPECT_EQ(bytes, unstarted) << "nothing of the run is stored";
+  expectSameParticles(node->getParticles(), running);
+  OvHeld twin(OvStandardParticleSystemNode::create());
+  configure(*twin.node);
+  seededRun(*twin.node, {1.0, 1.5, 2.25});
+  expectSameParticles(seededRun(*node.node, {2.5, 3.75}), seededRun(*twin.node, {2.5, 3.75}));
+
+  OvHeld read(OvStandardParticleSystemNode::cast(OvFoundation::Testing::loadFromMemory<TypeParam>(bytes)));
+  ASSERT_NE(read.node, nullptr);
+  EXPECT_EQ(read->getNbParticles(), 0u);
+  OvHeld fresh(OvStandardParticleSystemNode::create());
+  configure(*fresh.node);
+  const std::vector<double> times = {5.0, 5.5, 6.25, 7.0};
+  expectSameParticles(seededRun(*read.node, times), seededRun(*fresh.node, times));
+  EXPECT_EQ(read->getNbParticles(), fresh->getNbParticles());
 }
 
 TEST(OvStandardParticleSystemNodeTest, ClonesCarryTheAttributesAndTheShader)

@@ -162,6 +162,13 @@ protected:
   // For the nodes whose bound follows their particles, after an update: the bound is
   // invalidated when a living particle (position +- size) leaves it.
   void invalidateBoundWhenParticlesLeave();
+  // The local bound from its two corners. Corners beyond the number range (a reach, a size or
+  // an offset out of all measure) make it infinite: the node is then never culled, instead of
+  // bounding nothing with faces that are no number.
+  void setLocalBoundCorners(const OvFoundation::OvVec3<double>& low, const OvFoundation::OvVec3<double>& high) const;
+  // Every living particle, position +- size, merged into the local bound; one beyond the
+  // number range makes it infinite.
+  void mergeParticlesIntoLocalBound() const;
 
   std::vector<P> mParticles;
   I mInitializer;

@@ -109,10 +109,7 @@ template <class B> void OvFireNodeBase<B>::render(OvNodeRendererContext& context
 
 template <class B> void OvFireNodeBase<B>::mergeParticles() const
 {
-  for (const OvFireParticle& particle : this->mParticles) {
-    const double edge = 2.0 * double(particle.size);
-    this->mLocalBound.merge(OvFoundation::OvBox<double>(particle.position, OvVec3<double>(edge, edge, edge)));
-  }
+  this->mergeParticlesIntoLocalBound();
 }
 
 template <class B> void OvFireNodeBase<B>::copyOwnAttributes(OvFoundation::OvObject& copy) const
@@ -180,8 +177,8 @@ void OvFireParticleSystemNode::setEmitterAxis(const OvVec3<double>& axis)
 void OvFireParticleSystemNode::evaluateLocalBound() const
 {
   const double s = double(getReach());
-  mLocalBound.setMinMax(getEmitterCenter() - OvVec3<double>(s, s, s) * 0.5,
-                        getEmitterCenter() + OvVec3<double>(s, s, s) * 0.5);
+  setLocalBoundCorners(getEmitterCenter() - OvVec3<double>(s, s, s) * 0.5,
+                       getEmitterCenter() + OvVec3<double>(s, s, s) * 0.5);
   mergeParticles();
 }
 
@@ -324,7 +321,7 @@ void OvFireZoneParticleSystemNode::evaluateLocalBound() const
     }
   const double s = double(getReach());
   const OvVec3<double> reach(s, s, s);
-  mLocalBound.setMinMax(low - reach + getEmitterOffset(), high + reach + getEmitterOffset());
+  setLocalBoundCorners(low - reach + getEmitterOffset(), high + reach + getEmitterOffset());
   mergeParticles();
 }
 

@@ -370,6 +370,35 @@ template <class P, class I, class A> void OvParticleSystemNode<P, I, A>::invalid
   }
 }
 
+template <class P, class I, class A>
+void OvParticleSystemNode<P, I, A>::setLocalBoundCorners(const OvFoundation::OvVec3<double>& low,
+                                                         const OvFoundation::OvVec3<double>& high) const
+{
+  for (int k = 0; k < 3; ++k)
+    if (!std::isfinite(low[k]) || !std::isfinite(high[k])) {
+      mLocalBound.setInfinite();
+      return;
+    }
+  mLocalBound.setMinMax(low, high);
+}
+
+template <class P, class I, class A> void OvParticleSystemNode<P, I, A>::mergeParticlesIntoLocalBound() const
+{
+  for (const P& particle : mParticles) {
+    const double s = double(particle.size);
+    const OvFoundation::OvVec3<double> reach(s, s, s);
+    const OvFoundation::OvVec3<double> low = particle.position - reach;
+    const OvFoundation::OvVec3<double> high = particle.position + reach;
+    for (int k = 0; k < 3; ++k)
+      if (!std::isfinite(low[k]) || !std::isfinite(high[k])) {
+        mLocalBound.setInfinite();
+        return;
+      }
+    mLocalBound.merge(
+        OvFoundation::OvBox<double>(particle.position, OvFoundation::OvVec3<double>(2.0 * s, 2.0 * s, 2.0 * s)));
+  }
+}
+
 template class OvParticleSystemNode<OvFireParticle, OvFireParticleInitializer, OvGasParticleAction>;
 template class OvParticleSystemNode<OvFireParticle, OvFireZoneParticleInitializer, OvGasParticleAction>;
 template class OvParticleSystemNode<OvSmokeParticle, OvCloudParticleInitializer, OvSmokeParticleAction>;

@@ -243,11 +243,8 @@ void OvStandardParticleSystemNode::evaluateLocalBound() const
   const float growth = mAction.mSizeSlope * mInitializer.mSizeRange.y;
   const double s = double(std::max(growth, 0.0f) * 0.5f + std::max(travel, 0.0f));
   const OvVec3<double> half(s * 0.5, s * 0.5, s * 0.5);
-  mLocalBound.setMinMax(getEmitterCenter() - half, getEmitterCenter() + half);
-  for (const OvStdParticle& particle : mParticles) {
-    const double edge = 2.0 * double(particle.size);
-    mLocalBound.merge(OvFoundation::OvBox<double>(particle.position, OvVec3<double>(edge, edge, edge)));
-  }
+  setLocalBoundCorners(getEmitterCenter() - half, getEmitterCenter() + half);
+  mergeParticlesIntoLocalBound();
 }
 
 void OvStandardParticleSystemNode::update(double time)

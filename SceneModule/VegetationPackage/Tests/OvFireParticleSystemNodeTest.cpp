@@ -142,6 +142,43 @@ TEST(OvFireParticleSystemNodeTest, BoundsHoldTheEmitterReachAndEveryParticle)
     EXPECT_TRUE(bound.contains(particle.position)) << particle.position.y;
 }
 
+// Ranges, positions and factors that the setters take (finite numbers) but whose reach, or a
+// particle's size, leaves the number range: the bound is infinite, so the node is never
+// culled, instead of a box with faces that are no number, which bounds nothing.
+TEST(OvFireParticleSystemNodeTest, AReachBeyondTheNumberRangeBoundsEverything)
+{
+  const auto expectInfinite = [](const OvFoundation::OvVolume<double>& bound) {
+    EXPECT_EQ(bound.getState(), OvFoundation::eInfinite);
+    EXPECT_TRUE(bound.contains(OvVec3<double>(0, 0, 0)));
+  };
+  {
+    SCOPED_TRACE("fire: size and speed");
+    OvHeld<OvFireParticleSystemNode> fire(OvFireParticleSystemNode::create());
+    fire->setSizeRange(OvVec2<float>(1, 3e38f));
+    fire->setSpeedRange(OvVec2<float>(1, 3e38f));
+    expectInfinite(fire->getBound());
+  }
+  {
+    SCOPED_TRACE("fire zone: positions and offset");
+    OvHeld<OvFireZoneParticleSystemNode> zone(OvFireZoneParticleSystemNode::create());
+    zone->setZonePositions({OvVec3<double>(-1e308, 0, 0), OvVec3<double>(1e308, 0, 0)});
+    zone->setEmitterOffset(OvVec3<double>(1e308, 0, 0));
+    expectInfinite(zone->getBound());
+  }
+  {
+    SCOPED_TRACE("fire zone: smoke grown past it");
+    OvHeld<OvFireZoneParticleSystemNode> zone(OvFireZoneParticleSystemNode::create());
+    zone->setZonePositions({OvVec3<double>(0, 0, 0)});
+    zone->setSmokeSizeFactor(1e300);
+    zone->setSmokeRatio(2.0f);
+    zone->setInitialNumberOfParticles(3);
+    zone->update(1.0);
+    ASSERT_EQ(zone->getNbParticles(), 3u);
+    EXPECT_TRUE(std::isinf(zone->getParticles()[0].size));
+    expectInfinite(zone->getBound());
+  }
+}
+
 TEST(OvFireParticleSystemNodeTest, TheWindComesFromThePassEffectsContext)
 {
   OvHeld<OvFireParticleSystemNode> fire(OvFireParticleSystemNode::create());

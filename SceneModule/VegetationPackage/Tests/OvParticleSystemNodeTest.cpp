@@ -790,6 +790,18 @@ TEST_F(OvParticleSystemFrameTest, SpritesFollowTheirParentsPlaceAndScale)
     ADD_FAILURE() << report;
 }
 
+// Ranges for the particles to come whose reach leaves the number range leave the living
+// sprite drawn where it is: the node is not culled for a bound that is no number.
+TEST_F(OvParticleSystemFrameTest, ASystemWhoseReachLeavesTheNumberRangeIsStillDrawn)
+{
+  mNode->setSizeRange(OvFoundation::OvVec2<float>(0.25f, 3e38f));
+  mNode->setSizeSlope(10.0f);
+  mCanvas->render();
+  EXPECT_TRUE(lit(int(column(1.5)), 32));
+  for (const std::string& report : mReports.take())
+    ADD_FAILURE() << report;
+}
+
 // Two half-transparent sprites over one another before the front camera, a green one 2 units
 // nearer the camera than the origin and a red one 2 units farther, listed near first in the
 // scene: the systems are drawn from the farthest to the nearest, so the middle pixel is the

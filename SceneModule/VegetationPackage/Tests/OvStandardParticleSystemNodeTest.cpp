@@ -20,9 +20,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -293,6 +295,51 @@ TEST(OvStandardParticleSystemNodeTest, BoundHoldsTheReachAndEveryParticle)
   ASSERT_EQ(node->getNbParticles(), 50u);
   for (const OvStdParticle& particle : node->getParticles())
     EXPECT_TRUE(bound.contains(particle.position)) << particle.position.y;
+}
+
+// Ranges and slopes that the setters take (finite numbers) but whose reach, or a particle's
+// size, leaves the number range: the bound is infinite, so the node is never culled, instead
+// of a box with faces that are no number, which bounds nothing and hides the node.
+TEST(OvStandardParticleSystemNodeTest, AReachBeyondTheNumberRangeBoundsEverything)
+{
+  struct Case
+  {
+    const char* name;
+    std::function<void(OvStandardParticleSystemNode&)> change;
+  };
+  const std::vector<Case> cases = {
+      {"growth",
+       [](OvStandardParticleSystemNode& n) {
+         n.setSizeRange(OvVec2<float>(1.0f, 3e38f));
+         n.setSizeSlope(10.0f);
+       }},
+      {"travel",
+       [](OvStandardParticleSystemNode& n) {
+         n.setLifeRange(OvVec2<float>(1.0f, 1e30f));
+         n.setSpeedRange(OvVec2<float>(1.0f, 1e30f));
+       }},
+      {"a particle grown past it",
+       [](OvStandardParticleSystemNode& n) {
+         n.setSizeRange(OvVec2<float>(1.0f, 1.0f));
+         n.setLifeRange(OvVec2<float>(100.0f, 100.0f));
+         n.setSizeSlope(1e38f);
+         n.setEmissionRate(0.0f);
+         n.setInitialNumberOfParticles(1);
+         n.update(1.0);
+         n.update(5.0);
+         ASSERT_EQ(n.getNbParticles(), 1u);
+         ASSERT_TRUE(std::isinf(n.getParticles()[0].size));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvHeld node(OvStandardParticleSystemNode::create());
+    node->setEmitterCenter(OvVec3<double>(1, 2, 3));
+    c.change(*node.node);
+    const OvFoundation::OvVolume<double>& bound = node->getBound();
+    EXPECT_EQ(bound.getState(), OvFoundation::eInfinite);
+    EXPECT_TRUE(bound.contains(OvVec3<double>(1, 2, 3)));
+  }
 }
 
 template <class Stream> class OvStandardStreamTest : public ::testing::Test

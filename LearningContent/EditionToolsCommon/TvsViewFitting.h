@@ -137,7 +137,8 @@ constexpr int cShortestListTag = 48;
 TVS_EDITION_TOOLS_COMMON_API int listRowWidth(QWidget* row, const QWidget* hoverButton);
 TVS_EDITION_TOOLS_COMMON_API int listChromeWidth(const QListWidget* list);
 // The widest a list beside an editor's other parts may grow: that share of the free width of
-// the screen the widget is on; 0 when it is on no screen. The element browser takes at most
+// the screen the widget is on, or of the least width its window was given when that is
+// smaller; 0 when it is on no screen. The element browser takes at most
 // half (the activity's materials beside its graph and categories a third), the objective's
 // activities beside it two fifths, which leaves the rest of the editor its room on a 1024-pixel
 // screen. GUI thread.

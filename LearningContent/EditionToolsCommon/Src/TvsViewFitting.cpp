@@ -481,7 +481,20 @@ int listChromeWidth(const QListWidget* list)
 int listWidthBound(const QWidget* widget, double share)
 {
   const QScreen* screen = widget->screen();
-  return screen ? static_cast<int>(screen->availableGeometry().width() * share) : 0;
+  if (screen == nullptr)
+    return 0;
+  // A window that may be made narrower than the screen (the main window down to its least
+  // width) bounds the list by that width: bounded by the screen alone, the list kept half a
+  // wide screen as its least width, and at the window's least the editor's other parts (the
+  // scenario's drawing) were left a strip, or nothing once the author dragged the list away.
+  // Only a least width the program gave the window counts, one above what its content needs:
+  // the one its layout derives from its content includes the list itself.
+  int width = screen->availableGeometry().width();
+  const QWidget* window = widget->window();
+  const int least = window != nullptr ? window->minimumWidth() : 0;
+  if (least > 0 && least > window->minimumSizeHint().width())
+    width = std::min(width, least);
+  return static_cast<int>(width * share);
 }
 
 void dropLayoutSizes(QWidget* changed, QWidget* ancestor)

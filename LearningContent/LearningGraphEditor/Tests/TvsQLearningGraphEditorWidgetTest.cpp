@@ -4,6 +4,7 @@
 #include "EditionToolsCommon/TvsQDataElementListWidget.h"
 #include "EditionToolsCommon/TvsQEditableLabelWidget.h"
 #include "EditionToolsCommon/TvsQMetadataWidget.h"
+#include "EditionToolsCommon/TvsViewFitting.h"
 
 #include <QDoubleSpinBox>
 #include <QGuiApplication>
@@ -18,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSplitter>
@@ -1685,6 +1687,49 @@ TEST_F(TvsQLearningGraphEditorWidgetTest, TheBrowserRowOfAnObjectiveSavedElsewhe
   mModel->commit<TvsQSmartLearningAtom>(cAtom, false);
   ASSERT_TRUE(waitFor([&]() { return saves.count() == 1; }));
   EXPECT_EQ(firstName(), QStringLiteral("Fractions and decimals"));
+}
+
+// In a window that can be made narrower than the screen (the program's main window), the
+// browser takes at most half the window's least width, whatever the objectives' names: at that
+// width the drawing keeps its room, where a long name made the list ask half the screen and
+// left the drawing a strip. A short name still shows whole on one line with its row's parts.
+TEST_F(TvsQLearningGraphEditorWidgetTest, TheBrowserLeavesTheDrawingItsRoomInAWindowNarrowerThanTheScreen)
+{
+  const int least = 600;
+  ASSERT_LT(least, mEditor->screen()->availableGeometry().width());
+  struct Case
+  {
+    const char* what;
+    QString name;
+  };
+  const Case cases[] = {{"a name of 300 characters", QStringLiteral("Très long ") + QString(290, QLatin1Char('x'))},
+                        {"a short name", QStringLiteral("Fractions")}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    putAtom(cAtom, c.name);
+    QMainWindow window;
+    window.setMinimumWidth(least);
+    window.setCentralWidget(makeEditor().release());
+    window.resize(least, 700);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    auto* browser = window.findChild<TvsQDataElementListWidget*>(QStringLiteral("mSmartLearningAtomBrowser"));
+    QListWidget* list = browser->findChild<QListWidget*>(QStringLiteral("mListWidget"));
+    ASSERT_TRUE(waitFor([&]() { return list->count() == 1; }));
+    QTest::qWait(20);
+    window.resize(least, 700);
+    QTest::qWait(20);
+    ASSERT_EQ(window.width(), least);
+    EXPECT_LE(list->minimumWidth(), least / 2);
+    auto* view = window.findChild<OvApplication::OvQGraphEditorView*>(QStringLiteral("mGraphEditorWidget"));
+    EXPECT_GE(view->width(), least * 2 / 5) << "browser " << list->width();
+    auto* row = qobject_cast<TvsQDataElementListItemWidget*>(list->itemWidget(list->item(0)));
+    ASSERT_NE(row, nullptr);
+    if (row->wholeWidth() + listChromeWidth(list) <= least / 2) {
+      EXPECT_GE(list->minimumWidth(), row->wholeWidth());
+      EXPECT_EQ(row->getDisplayedLabel(), c.name);
+    }
+  }
 }
 
 TEST_F(TvsQLearningGraphEditorWidgetTest, RemovingTheLastLoadingOrMissingNodeStopsFollowingAtomUpdates)

@@ -41,6 +41,26 @@ static std::string describeThrown(std::exception_ptr thrown)
     return "an exception of unknown type";
   }
 }
+
+// Stops the modules of a failed start again, last started first, and hands each to `stopped`
+// once it has stopped; a stop that throws is reported in the name of `caller` and the others
+// still stop.
+template <class Stopped>
+void stopAfterFailedStart(const std::vector<OvModuleManager::OvModule>& started, const char* caller, Stopped stopped)
+{
+  for (auto it = started.rbegin(); it != started.rend(); ++it) {
+    if (it->finalizeFunction != nullptr) {
+      try {
+        it->finalizeFunction();
+      } catch (...) {
+        OvException::create(std::string(caller) + " : The module \"" + it->name +
+                            "\" failed to stop after the failed start (" + describeThrown(std::current_exception()) +
+                            ").");
+      }
+    }
+    stopped(*it);
+  }
+}
 } // namespace OvFoundation::Engine
 
 std::vector<OvModuleManager::OvModule>* OvModuleManager::msModules = nullptr;
@@ -147,20 +167,11 @@ void OvModuleManager::registerModule(const std::string name, const char* const* 
   OvException::create("OvModuleManager::registerModule() : The module \"" + name + "\" failed to start (" +
                       Engine::describeThrown(thrown) +
                       "); it is not registered and the modules its start registered are stopped again.");
-  for (auto it = started.rbegin(); it != started.rend(); ++it) {
-    if (it->finalizeFunction != nullptr) {
-      try {
-        it->finalizeFunction();
-      } catch (...) {
-        OvException::create("OvModuleManager::registerModule() : The module \"" + it->name +
-                            "\" failed to stop after the failed start (" +
-                            Engine::describeThrown(std::current_exception()) + ").");
-      }
-    }
-    auto record = editModuleIterator(it->name);
+  Engine::stopAfterFailedStart(started, "OvModuleManager::registerModule()", [this](const OvModule& stopped) {
+    auto record = editModuleIterator(stopped.name);
     if (record != msModules->end())
       msModules->erase(record);
-  }
+  });
 }
 
 void OvModuleManager::unregisterModule(const std::string name)
@@ -302,17 +313,7 @@ void OvModuleManager::initialize()
                       Engine::describeThrown(thrown) +
                       "); the modules started before it are stopped again and no module is started.");
   mIsInitialized = false;
-  for (auto it = started.rbegin(); it != started.rend(); ++it) {
-    if (it->finalizeFunction == nullptr)
-      continue;
-    try {
-      it->finalizeFunction();
-    } catch (...) {
-      OvException::create("OvModuleManager::initialize() : The module \"" + it->name +
-                          "\" failed to stop after the failed start (" +
-                          Engine::describeThrown(std::current_exception()) + ").");
-    }
-  }
+  Engine::stopAfterFailedStart(started, "OvModuleManager::initialize()", [](const OvModule&) {});
 }
 
 void OvModuleManager::finalize()

@@ -26,7 +26,8 @@ class OvIntervisibilityNode;
 //
 // Observers register themselves; their position in the list is their render index, and the
 // lists of shadow matrices, depth matrices, depth textures and far values follow it. The
-// nodes, textures and the gradient texture are pointed at, neither owned nor counted.
+// nodes, textures and the gradient texture are pointed at, neither owned nor counted; the
+// textures are guarded, so that one that ends is let go.
 // Rendering thread only.
 class OV_SCENE_API OvComposeIntervisibilityPass : public OvGraphics::OvScreenPass
 {
@@ -61,14 +62,16 @@ public:
   void setShadowMatrix(const OvFoundation::OvMat4<double>& matrix, unsigned index);
   const OvFoundation::OvMat4<double>& getShadowMatrix(unsigned index) const { return mShadowMatrices[index]; }
   const OvFoundation::OvMat4<float>& getDepthMatrix(unsigned index) const { return mDepthMatrices[index]; }
-  const OvGraphics::OvTexture* getDepthTexture(unsigned index) const { return mDepthTextures[index]; }
+  // Null once the texture has ended.
+  const OvGraphics::OvTexture* getDepthTexture(unsigned index) const;
   float getFarValue(unsigned index) const { return mFarValues[index]; }
 
   // Projector lists: an index at or past the list's length changes nothing.
   void setProjectedTexture(OvGraphics::OvTexture* texture, unsigned index);
   void setBlendingFactor(float factor, unsigned index);
   unsigned getNbProjectedTextures() const { return unsigned(mProjectedTextures.size()); }
-  const OvGraphics::OvTexture* getProjectedTexture(unsigned index) const { return mProjectedTextures[index]; }
+  // Null once the texture has ended.
+  const OvGraphics::OvTexture* getProjectedTexture(unsigned index) const;
   float getBlendingFactor(unsigned index) const { return mBlendingFactors[index]; }
 
   // A change spreads to every registered node but the caller.
@@ -111,8 +114,10 @@ private:
   std::vector<OvIntervisibilityNode*> mNodes;
   std::vector<OvFoundation::OvMat4<double>> mShadowMatrices;
   std::vector<OvFoundation::OvMat4<float>> mDepthMatrices;
-  std::vector<OvGraphics::OvTexture*> mDepthTextures;
-  std::vector<OvGraphics::OvTexture*> mProjectedTextures;
+  // Pointed at, not owned: a texture that ends (a depth pass given another frame buffer, a
+  // projected texture let go) is read as none.
+  std::vector<OvFoundation::OvGuardedObject> mDepthTextures;
+  std::vector<OvFoundation::OvGuardedObject> mProjectedTextures;
   std::vector<float> mFarValues;
   std::vector<float> mBlendingFactors;
   OvFoundation::OvColor mVisibleColor{0.0f, 1.0f, 0.0f, 1.0f};

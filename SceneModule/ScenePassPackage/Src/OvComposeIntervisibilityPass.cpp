@@ -134,15 +134,15 @@ bool OvComposeIntervisibilityPass::registerNode(OvIntervisibilityNode* node)
     return false;
   mNodes.push_back(node);
   if (const OvProjectorNode* projector = dynamic_cast<const OvProjectorNode*>(node)) {
-    mProjectedTextures.resize(mNodes.size(), nullptr);
+    mProjectedTextures.resize(mNodes.size());
     mBlendingFactors.resize(mNodes.size(), 0.0f);
-    mProjectedTextures.back() = const_cast<OvGraphics::OvTexture*>(projector->getProjectedTexture());
+    mProjectedTextures.back().reset(const_cast<OvGraphics::OvTexture*>(projector->getProjectedTexture()));
     mBlendingFactors.back() = projector->getBlendingFactor();
   }
   mFarValues.resize(mNodes.size(), 0.0f);
   mShadowMatrices.resize(mNodes.size());
   mDepthMatrices.resize(mNodes.size());
-  mDepthTextures.resize(mNodes.size(), nullptr);
+  mDepthTextures.resize(mNodes.size());
   mRecompile = true;
   updateIndex();
   return true;
@@ -190,7 +190,7 @@ void OvComposeIntervisibilityPass::setZFramebuffer(OvGraphics::OvFrameBuffer* fr
     return;
   OvGraphics::OvTexture* depth =
       frameBuffer != nullptr ? const_cast<OvGraphics::OvTexture*>(frameBuffer->getZBufferTexture()) : nullptr;
-  mDepthTextures[index] = depth;
+  mDepthTextures[index].reset(depth);
   prepareDepthTexture(frameBuffer);
 }
 
@@ -217,7 +217,17 @@ void OvComposeIntervisibilityPass::setShadowMatrix(const OvFoundation::OvMat4<do
 void OvComposeIntervisibilityPass::setProjectedTexture(OvGraphics::OvTexture* texture, unsigned index)
 {
   if (index < mProjectedTextures.size())
-    mProjectedTextures[index] = texture;
+    mProjectedTextures[index].reset(texture);
+}
+
+const OvGraphics::OvTexture* OvComposeIntervisibilityPass::getDepthTexture(unsigned index) const
+{
+  return static_cast<const OvGraphics::OvTexture*>(mDepthTextures[index].get());
+}
+
+const OvGraphics::OvTexture* OvComposeIntervisibilityPass::getProjectedTexture(unsigned index) const
+{
+  return static_cast<const OvGraphics::OvTexture*>(mProjectedTextures[index].get());
 }
 
 void OvComposeIntervisibilityPass::setBlendingFactor(float factor, unsigned index)
@@ -296,12 +306,13 @@ void OvComposeIntervisibilityPass::setProgramValues(OvGraphics::OvGraphicsPassRe
     mDepthMatrices[i] = composeNarrowed(OvFoundation::fullProduct(mShadowMatrices[i], cameraFrame));
     mFarValues[i] = float(mNodes[i]->getProjection().getFar());
     set->setParameterValue("uOvDepthMatrix", mDepthMatrices[i], i);
-    setComposeTexture(*set, "uOvDepthBuffer", mDepthTextures[i], i);
+    setComposeTexture(*set, "uOvDepthBuffer", static_cast<OvGraphics::OvTexture*>(mDepthTextures[i].get()), i);
     if (mIsZLinear)
       set->setParameterValue("uOvFarValues", mFarValues[i], i);
     if (!mProjectedTextures.empty()) {
-      setComposeTexture(*set, "uOvProjectedTexture", i < mProjectedTextures.size() ? mProjectedTextures[i] : nullptr,
-                        i);
+      OvGraphics::OvTexture* projected =
+          i < mProjectedTextures.size() ? static_cast<OvGraphics::OvTexture*>(mProjectedTextures[i].get()) : nullptr;
+      setComposeTexture(*set, "uOvProjectedTexture", projected, i);
       set->setParameterValue("uOvProjectorBlendingFactor", i < mBlendingFactors.size() ? mBlendingFactors[i] : 0.0f, i);
     }
   }

@@ -2,6 +2,7 @@
 
 #include "GraphicsPackage/OvCanvas.h"
 #include "GraphicsPackage/OvDepthFunction.h"
+#include "GraphicsPackage/OvFrameBuffer.h"
 #include "GraphicsPackage/OvGraphicsDeviceManager.h"
 #include "GraphicsPackage/OvMaterial.h"
 #include "GraphicsObjectPackage/OvPixelFormat.h"
@@ -298,65 +299,136 @@ TEST(OvProjectorRegistrationTest, TheBlendingFactorCarriesItsRange)
   made->destroy();
 }
 
-// A red texture projected from above onto a blue floor, at the default blending of 0.75.
-TEST(OvProjectorFrameTest, TheProjectedTextureIsBlendedOverWhatTheProjectorSees)
+// A blue floor quad seen from above by an orthographic camera over a 64-pixel EGL canvas, and a
+// projector at z = 5 looking down with a field of view of 0.1.
+class OvProjectorFrameTest : public ::testing::Test
 {
-  OvGraphics::Testing::OvDefaultPlatformScope platform(OvGraphics::Testing::OvPlatform::eEGL);
-  const unsigned size = 64;
-  OvGraphics::OvCanvas canvas(size, size);
-  ASSERT_TRUE(canvas.initialize(OvGraphics::Testing::makeFormat(size, size), false));
-  OvGraphics::Testing::OvOffScreenDevice::keepDriverLoaded();
-  OvFoundation::Testing::OvReportCollector reports;
-  reports.install(16);
-  OvSceneNode* scene = OvSceneNode::create();
-  OvShapeNode* floor = OvShapeNode::create();
-  OvGraphics::OvGeometry* geometry = OvGraphics::OvGeometry::create();
-  geometry->insertPrimitive(OvGraphics::Testing::makeQuad(-0.5f, 0.5f, -0.5f, 0.5f, {0, 0, 255, 255}), ~0u);
-  floor->setGeometry(geometry);
-  ASSERT_TRUE(scene->insertChild(floor, 0));
-  OvCameraNode* camera = OvCameraNode::create();
-  camera->setOrthographic(2.0, -10.0, 10.0);
-  camera->setBackgroundColor(OvColor(0, 0, 0, 1));
-  ASSERT_TRUE(scene->insertChild(camera, 1));
-  OvCameraPass* pass = OvCameraPass::createCameraPass(
-      camera, OvGraphics::OvBaseGraphicsPass::OvPassParameters("MainCameraPass", 0.0f, 0, 0, "Default", false, false, 1,
-                                                               OvGraphics::OvPixelFormat::create("R8G8B8A8"),
-                                                               OvGraphics::OvPixelFormat::create("D32"), nullptr, 0,
-                                                               OvGraphics::OvBaseGraphicsPass::OvResizeMode(0)));
-  OvGraphics::OvGraphicsViewMultiPass* view = OvGraphics::OvGraphicsViewMultiPass::create();
-  view->setMainPass(pass, true);
-  ASSERT_TRUE(canvas.insertGraphicsViewMultiPass(view, -1));
+protected:
+  static const unsigned cSize = 64;
 
-  OvProjectorNode* projector = OvProjectorNode::create();
-  projector->setFrustumVisibility(false);
-  projector->setEffectRange(OvVec2<double>(1.0, 20.0));
-  projector->setFOV(OvVec2<double>(0.1, 0.1));
-  projector->setPosition(OvVec3<double>(0, 0, 5));
-  ASSERT_TRUE(scene->insertChild(projector, 2));
-  OvGraphics::OvTexture* texture = OvGraphics::Testing::solidTexture(255, 0, 0);
-  projector->setProjectedTexture(texture);
-  ASSERT_TRUE(projector->isEnabled());
-  for (int frame = 0; frame < 2; ++frame)
-    canvas.render();
+  void SetUp() override
+  {
+    mCanvas.reset(new OvGraphics::OvCanvas(cSize, cSize));
+    ASSERT_TRUE(mCanvas->initialize(OvGraphics::Testing::makeFormat(cSize, cSize), false));
+    OvGraphics::Testing::OvOffScreenDevice::keepDriverLoaded();
+    mReports.install(16);
+    mScene = OvSceneNode::create();
+    OvShapeNode* floor = OvShapeNode::create();
+    OvGraphics::OvGeometry* geometry = OvGraphics::OvGeometry::create();
+    geometry->insertPrimitive(OvGraphics::Testing::makeQuad(-0.5f, 0.5f, -0.5f, 0.5f, {0, 0, 255, 255}), ~0u);
+    floor->setGeometry(geometry);
+    ASSERT_TRUE(mScene->insertChild(floor, 0));
+    OvCameraNode* camera = OvCameraNode::create();
+    camera->setOrthographic(2.0, -10.0, 10.0);
+    camera->setBackgroundColor(OvColor(0, 0, 0, 1));
+    ASSERT_TRUE(mScene->insertChild(camera, 1));
+    OvCameraPass* pass = OvCameraPass::createCameraPass(
+        camera, OvGraphics::OvBaseGraphicsPass::OvPassParameters("MainCameraPass", 0.0f, 0, 0, "Default", false, false,
+                                                                 1, OvGraphics::OvPixelFormat::create("R8G8B8A8"),
+                                                                 OvGraphics::OvPixelFormat::create("D32"), nullptr, 0,
+                                                                 OvGraphics::OvBaseGraphicsPass::OvResizeMode(0)));
+    OvGraphics::OvGraphicsViewMultiPass* view = OvGraphics::OvGraphicsViewMultiPass::create();
+    view->setMainPass(pass, true);
+    ASSERT_TRUE(mCanvas->insertGraphicsViewMultiPass(view, -1));
 
-  auto pixel = [&canvas](int column, int row) {
-    OvGraphics::OvGraphicsDeviceManager::get()->setCurrent(canvas.getGraphicsDevice(), false);
+    mProjector = OvProjectorNode::create();
+    mProjector->setFrustumVisibility(false);
+    mProjector->setEffectRange(OvVec2<double>(1.0, 20.0));
+    mProjector->setFOV(OvVec2<double>(0.1, 0.1));
+    mProjector->setPosition(OvVec3<double>(0, 0, 5));
+    ASSERT_TRUE(mScene->insertChild(mProjector, 2));
+    mTexture = OvGraphics::Testing::solidTexture(255, 0, 0);
+    mProjector->setProjectedTexture(mTexture);
+    ASSERT_TRUE(mProjector->isEnabled());
+  }
+  void TearDown() override
+  {
+    if (mScene != nullptr)
+      mScene->destroy();
+    if (mTexture != nullptr) {
+      mTexture->removeReference();
+      mTexture->destroy(true);
+    }
+    mReports.uninstall();
+  }
+  void render(int frames)
+  {
+    for (int frame = 0; frame < frames; ++frame)
+      mCanvas->render();
+  }
+  std::array<int, 3> pixel(int column, int row)
+  {
+    OvGraphics::OvGraphicsDeviceManager::get()->setCurrent(mCanvas->getGraphicsDevice(), false);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glFinish();
     unsigned char rgba[4] = {0, 0, 0, 0};
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(column, row, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
     return std::array<int, 3>{rgba[0], rgba[1], rgba[2]};
-  };
-  const std::array<int, 3> inside = pixel(34, 34);
-  EXPECT_NEAR(inside[0], 0.75 * 255, 2.0);
-  EXPECT_NEAR(inside[1], 0, 2.0);
-  EXPECT_NEAR(inside[2], 0.25 * 255, 2.0);
-  EXPECT_EQ(pixel(46, 34), (std::array<int, 3>{0, 0, 255})) << "outside the projector's frustum";
-  EXPECT_TRUE(reports.take().empty());
-  scene->destroy();
-  texture->removeReference();
-  texture->destroy(true);
+  }
+  void expectProjected(const char* what)
+  {
+    const std::array<int, 3> inside = pixel(34, 34);
+    EXPECT_NEAR(inside[0], 0.75 * 255, 2.0) << what;
+    EXPECT_NEAR(inside[1], 0, 2.0) << what;
+    EXPECT_NEAR(inside[2], 0.25 * 255, 2.0) << what;
+    EXPECT_EQ(pixel(46, 34), (std::array<int, 3>{0, 0, 255})) << what << ": outside the projector's frustum";
+  }
+
+  OvGraphics::Testing::OvDefaultPlatformScope mPlatform{OvGraphics::Testing::OvPlatform::eEGL};
+  std::unique_ptr<OvGraphics::OvCanvas> mCanvas;
+  OvFoundation::Testing::OvReportCollector mReports;
+  OvSceneNode* mScene = nullptr;
+  OvProjectorNode* mProjector = nullptr;
+  OvGraphics::OvTexture* mTexture = nullptr;
+};
+
+// A red texture projected from above onto a blue floor, at the default blending of 0.75.
+TEST_F(OvProjectorFrameTest, TheProjectedTextureIsBlendedOverWhatTheProjectorSees)
+{
+  render(2);
+  expectProjected("the projected texture");
+  EXPECT_TRUE(mReports.take().empty());
+}
+
+// The compose pass points at the textures it composes without holding them: a texture that
+// other code gives the pass's entry directly, or the depth map of a frame buffer given to the
+// pass, can end while the pass still lists it. The pass then reads none there, draws the next
+// frames without touching the ended texture, and composes again once the projector gives its
+// entries anew.
+TEST_F(OvProjectorFrameTest, TexturesThatEndWhileComposedAreLetGo)
+{
+  render(2);
+  OvComposeIntervisibilityPass* compose = mProjector->editComposePass();
+  ASSERT_NE(compose, nullptr);
+  ASSERT_NE(compose->getDepthTexture(0), nullptr);
+
+  OvGraphics::OvTexture* passing = OvGraphics::Testing::solidTexture(0, 255, 0);
+  compose->setProjectedTexture(passing, 0);
+  ASSERT_EQ(compose->getProjectedTexture(0), passing);
+  passing->removeReference();
+  passing->destroy(true);
+  EXPECT_EQ(compose->getProjectedTexture(0), nullptr) << "the ended texture is let go";
+  render(2);
+  EXPECT_EQ(mProjector->getProjectedTexture(), mTexture) << "the projector keeps its own texture";
+
+  OvGraphics::OvFrameBuffer* frameBuffer = OvGraphics::OvFrameBuffer::create();
+  frameBuffer->setZBufferTexture(OvGraphics::OvTexture::create(), 0);
+  compose->setZFramebuffer(frameBuffer, 0);
+  ASSERT_NE(compose->getDepthTexture(0), nullptr);
+  frameBuffer->destroy();
+  EXPECT_EQ(compose->getDepthTexture(0), nullptr) << "the ended depth map is let go";
+  render(2);
+
+  // Leaving and coming back gives the pass the projector's texture and depth map again.
+  ASSERT_TRUE(mScene->removeChild(*mProjector, false));
+  ASSERT_TRUE(mScene->insertChild(mProjector, 2));
+  render(3);
+  compose = mProjector->editComposePass();
+  ASSERT_NE(compose, nullptr);
+  EXPECT_EQ(compose->getProjectedTexture(0), mTexture);
+  expectProjected("composed anew");
+  EXPECT_TRUE(mReports.take().empty());
 }
 
 } // namespace OvProjectorNodeTestCases

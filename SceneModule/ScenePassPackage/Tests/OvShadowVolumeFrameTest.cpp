@@ -30,8 +30,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 using namespace OvScene;
@@ -810,3 +812,90 @@ TEST_F(OvShadowVolumeFrameTest, TheVolumeAndOutlineShowOnlyWhenAsked)
   }
   EXPECT_TRUE(mReports.take().empty());
 }
+
+// The ways a light or a caster ends while the other stays in the scene. Each names what is
+// left: a caster without its light, or a light without its caster.
+struct OvShadowEndRow
+{
+  const char* name;
+  bool lightEnds;
+  void (*end)(OvShapeNode& box, OvShadowLightNode& light, OvShadowCasterDecorator& caster);
+};
+
+const OvShadowEndRow gShadowEndRows[] = {
+    {"light destroyed", true,
+     [](OvShapeNode&, OvShadowLightNode& light, OvShadowCasterDecorator&) { light.destroy(); }},
+    {"light removed and ended by its parent", true,
+     [](OvShapeNode&, OvShadowLightNode& light, OvShadowCasterDecorator&) {
+       light.editParent()->removeChild(light, true);
+     }},
+    {"caster destroyed", false,
+     [](OvShapeNode&, OvShadowLightNode&, OvShadowCasterDecorator& caster) { caster.destroy(); }},
+    {"decorated box removed and ended by its parent", false,
+     [](OvShapeNode& box, OvShadowLightNode&, OvShadowCasterDecorator&) { box.editParent()->removeChild(box, true); }},
+};
+
+class OvShadowEndTest : public OvShadowVolumeFrameTest, public ::testing::WithParamInterface<OvShadowEndRow>
+{
+};
+
+// After the end, what is left draws frames, is found, moved, saved, read back and ended
+// without reaching the ended light or caster: the floor is then drawn without the shadow.
+TEST_P(OvShadowEndTest, WhatIsLeftGoesOnWithoutTheEndedOne)
+{
+  {
+    const OvShadowEndRow& row = GetParam();
+    OvShadowCasterDecorator* caster =
+        OvShadowCasterDecorator::cast(OvNodeDecorator::create(OvShadowCasterDecorator::getType(), mBox));
+    ASSERT_NE(caster, nullptr);
+    ASSERT_TRUE(mLight->hasShadowCommand(caster));
+    mLight->setShadowVisible(false);
+    mCanvas->render();
+    const std::array<int, 3> lit = floorPixel(2.0, 0.0);
+    mLight->setShadowVisible(true);
+    caster->setVolumeVisible(true);
+    caster->setOutlineVisible(true);
+    for (int frame = 0; frame < 2; ++frame)
+      mCanvas->render();
+    ASSERT_NE(floorPixel(2.0, 0.0), lit) << "the shadow is drawn before the end";
+
+    row.end(*mBox, *mLight, *caster);
+    for (int frame = 0; frame < 2; ++frame)
+      mCanvas->render();
+    if (!row.lightEnds)
+      EXPECT_EQ(floorPixel(2.0, 0.0), lit) << "no shadow without its caster";
+
+    std::vector<OvNodeInterface*> found;
+    findNodesByType(mScene, OvShadowLightNode::getType(), found);
+    EXPECT_EQ(found.size(), row.lightEnds ? 0u : 1u);
+    found.clear();
+    findNodesByType(mScene, OvShadowCasterDecorator::getType(), found);
+    EXPECT_EQ(found.size(), row.lightEnds ? 1u : 0u);
+    if (row.lightEnds) {
+      // The caster, left without a light, is moved and drawn again.
+      mBoxHolder->setPosition(OvVec3<double>(1, 0, 0));
+      mCanvas->render();
+    }
+
+    const std::string saved = OvFoundation::Testing::saveToMemory<OvFoundation::OvK3BinaryStream>(mScene);
+    EXPECT_FALSE(saved.empty());
+    OvFoundation::OvObject* copy = OvFoundation::Testing::loadFromMemory<OvFoundation::OvK3BinaryStream>(saved);
+    ASSERT_NE(copy, nullptr);
+    copy->destroy();
+
+    mPass->setCameraNode(nullptr);
+    mScene->destroy();
+    mScene = nullptr;
+    mCanvas->render();
+    EXPECT_TRUE(mReports.take().empty());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(ShadowVolumes, OvShadowEndTest, ::testing::ValuesIn(gShadowEndRows),
+                         [](const ::testing::TestParamInfo<OvShadowEndRow>& info) {
+                           std::string name;
+                           for (const char* c = info.param.name; *c != 0; ++c)
+                             if (std::isalnum(static_cast<unsigned char>(*c)))
+                               name += *c;
+                           return name;
+                         });

@@ -14,6 +14,8 @@
 #include "ScenePassPackage/OvSceneView.h"
 #include "SceneGraphPackage/OvTransformNode.h"
 #include "ScenePassPackage/OvCameraNode.h"
+#include "ScenePassPackage/OvCameraPass.h"
+#include "ViewPackage/OvGraphicsViewMultiPass.h"
 #include "ScenePassPackage/OvShapeNode.h"
 #include "GraphicsPackage/OvProjection.h"
 #include "ViewPackage/OvView.h"
@@ -27,10 +29,12 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cctype>
 #include <cfloat>
 #include <cmath>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 using namespace OvScene;
@@ -634,3 +638,142 @@ TEST_F(OvSceneViewTest, EachViewKeepsItsOwnLevelOfDetailForDrawingAndPicking)
   // The leaves go before their type does.
   mScene->removeChild(levelsIndex, true);
 }
+
+namespace {
+// What looks at the scene through a camera it does not own: made shown on the canvas,
+// given a camera, asked for it, and copied.
+struct OvCameraHolderRow
+{
+  const char* name;
+  OvFoundation::OvObject* (*show)(OvCanvas& canvas);
+  void (*setCamera)(OvFoundation::OvObject& holder, OvCameraNode* camera);
+  OvCameraNode* (*getCamera)(const OvFoundation::OvObject& holder);
+  OvFoundation::OvObject* (*copy)(const OvFoundation::OvObject& holder);
+};
+
+const OvCameraHolderRow gCameraHolderRows[] = {
+    {"scene view",
+     [](OvCanvas& canvas) -> OvFoundation::OvObject* {
+       OvSceneView* view = OvSceneView::create(OvGraphics::eOwnPipe, OvGraphics::eOwnPipe);
+       EXPECT_TRUE(canvas.insertGraphicsView(view, -1));
+       return view;
+     },
+     [](OvFoundation::OvObject& holder, OvCameraNode* camera) {
+       dynamic_cast<OvSceneView&>(holder).setCameraNode(camera);
+     },
+     [](const OvFoundation::OvObject& holder) -> OvCameraNode* {
+       return dynamic_cast<const OvSceneView&>(holder).getCameraNode();
+     },
+     [](const OvFoundation::OvObject& holder) -> OvFoundation::OvObject* {
+       return dynamic_cast<const OvSceneView&>(holder).clone();
+     }},
+    {"camera pass",
+     [](OvCanvas& canvas) -> OvFoundation::OvObject* {
+       OvCameraPass* pass = OvCameraPass::create(OvGraphics::eOwnPipe, OvGraphics::eOwnPipe);
+       pass->setBackgroundColor(OvFoundation::OvColor(0, 0, 1, 1));
+       OvGraphics::OvGraphicsViewMultiPass* view = OvGraphics::OvGraphicsViewMultiPass::create();
+       view->setMainPass(pass, true);
+       EXPECT_TRUE(canvas.insertGraphicsViewMultiPass(view, -1));
+       return pass;
+     },
+     [](OvFoundation::OvObject& holder, OvCameraNode* camera) {
+       dynamic_cast<OvCameraPass&>(holder).setCameraNode(camera);
+     },
+     [](const OvFoundation::OvObject& holder) -> OvCameraNode* {
+       return dynamic_cast<const OvCameraPass&>(holder).getCameraNode();
+     },
+     [](const OvFoundation::OvObject& holder) -> OvFoundation::OvObject* {
+       return dynamic_cast<const OvCameraPass&>(holder).clone();
+     }},
+};
+
+// The ways the camera ends while the holder still looks through it.
+// A camera that leaves its scene as the scene ends finds the holder's root let go already:
+// the holder warns that the root follows the camera's scene.
+struct OvCameraEndRow
+{
+  const char* name;
+  void (*end)(OvSceneNode*& scene, OvCameraNode& camera);
+  bool warnsOfTheRoot;
+};
+
+const OvCameraEndRow gCameraEndRows[] = {
+    {"destroyed", [](OvSceneNode*&, OvCameraNode& camera) { camera.destroy(); }, false},
+    {"removed and ended by its parent",
+     [](OvSceneNode*&, OvCameraNode& camera) { camera.editParent()->removeChild(camera, true); }, false},
+    {"ended with its scene",
+     [](OvSceneNode*& scene, OvCameraNode&) {
+       scene->destroy();
+       scene = nullptr;
+     },
+     true},
+};
+
+class OvEndedCameraTest : public OvSceneViewTest,
+                          public ::testing::WithParamInterface<std::tuple<OvCameraHolderRow, OvCameraEndRow>>
+{
+};
+
+std::string cameraEndName(const ::testing::TestParamInfo<std::tuple<OvCameraHolderRow, OvCameraEndRow>>& info)
+{
+  std::string name;
+  for (const char* text : {std::get<0>(info.param).name, " ", std::get<1>(info.param).name})
+    for (const char* c = text; *c != 0; ++c)
+      if (std::isalnum(static_cast<unsigned char>(*c)))
+        name += *c;
+  return name;
+}
+} // namespace
+
+// A holder whose camera ends lets it go: it draws frames without it, copies as a holder
+// without a camera, takes a new camera and draws through it, and ends, all without reaching
+// the ended camera.
+TEST_P(OvEndedCameraTest, TheHolderGoesOnWithoutTheCamera)
+{
+  const OvCameraHolderRow& holderRow = std::get<0>(GetParam());
+  const OvCameraEndRow& endRow = std::get<1>(GetParam());
+  OvFoundation::OvObject* holder = holderRow.show(*mCanvas);
+  holderRow.setCamera(*holder, mCamera);
+  mCanvas->render();
+  ASSERT_EQ(pixel(16, 16), cViewRed) << "drawn through the camera";
+
+  endRow.end(mScene, *mCamera);
+  mCamera = nullptr;
+  mShape = nullptr;
+  const std::vector<std::string> endReports = mReports.take();
+  if (endRow.warnsOfTheRoot) {
+    ASSERT_EQ(endReports.size(), 1u);
+    EXPECT_NE(endReports[0].find("::cameraSceneChanged => The root node has been automatically reseted to the new "
+                                 "scene of the active camera"),
+              std::string::npos)
+        << endReports[0];
+  } else {
+    EXPECT_TRUE(endReports.empty());
+  }
+  EXPECT_EQ(holderRow.getCamera(*holder), nullptr);
+  for (int frame = 0; frame < 2; ++frame)
+    mCanvas->render();
+  EXPECT_NE(pixel(16, 16), cViewRed) << "nothing drawn through the ended camera";
+
+  OvFoundation::OvObject* copy = holderRow.copy(*holder);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(holderRow.getCamera(*copy), nullptr);
+  copy->destroy();
+
+  if (mScene == nullptr)
+    ASSERT_NO_FATAL_FAILURE(makeRedQuadScene(&mShape));
+  OvCameraNode* camera = OvCameraNode::create();
+  camera->setOrthographic(2.0, -1.0, 1.0);
+  camera->setBackgroundColor(OvFoundation::OvColor(0, 0, 1, 1));
+  ASSERT_TRUE(mScene->insertChild(camera, mScene->getNbChildren()));
+  holderRow.setCamera(*holder, camera);
+  mCanvas->render();
+  EXPECT_EQ(pixel(16, 16), cViewRed) << "drawn through the new camera";
+  const std::vector<std::string> reports = mReports.take();
+  EXPECT_TRUE(reports.empty()) << (reports.empty() ? std::string() : reports.front());
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, OvEndedCameraTest,
+                         ::testing::Combine(::testing::ValuesIn(gCameraHolderRows),
+                                            ::testing::ValuesIn(gCameraEndRows)),
+                         cameraEndName);

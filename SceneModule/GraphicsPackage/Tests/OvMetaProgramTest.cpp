@@ -154,10 +154,12 @@ TEST(OvMetaProgramTest, AStageTakesOnlyANewProgramOfItsOwnType)
     EXPECT_EQ(metaProgram->getVersion(), row.taken ? version + 1 : version);
     EXPECT_EQ(metaProgram->isUsageModified(), row.taken);
     EXPECT_EQ(metaProgram->getCompilationStatus(), row.taken ? OvMetaProgram::eNotCompiled : OvMetaProgram::eCompiled);
-    if (before != nullptr)
+    if (before != nullptr) {
       EXPECT_EQ(before->getNbReferences(), row.taken ? 1 : 2) << "the program before";
-    if (offered != nullptr && offered != before)
+    }
+    if (offered != nullptr && offered != before) {
       EXPECT_EQ(offered->getNbReferences(), row.taken ? 2 : 1) << "the program offered";
+    }
 
     // The other stages stay as they were.
     for (OvProgramType stage : cStages)

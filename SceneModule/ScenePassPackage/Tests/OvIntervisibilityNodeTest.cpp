@@ -632,15 +632,18 @@ TEST_F(OvIntervisibilityNodeTest, AnEndedGradientTextureIsLetGo)
   for (bool inScene : {false, true}) {
     SCOPED_TRACE(inScene ? "ended while in the scene" : "ended before the scene");
     OvIntervisibilityNode* node = OvIntervisibilityNode::create(0);
-    if (inScene)
+    if (inScene) {
       ASSERT_TRUE(mScene->insertChild(node, mScene->getNbChildren()));
+    }
     OvGraphics::OvTexture* gradient = OvGraphics::OvTexture::create();
     node->setGradientTexture(gradient);
-    if (inScene)
+    if (inScene) {
       EXPECT_EQ(node->getGradientTexture(), gradient);
+    }
     gradient->destroy();
-    if (!inScene)
+    if (!inScene) {
       ASSERT_TRUE(mScene->insertChild(node, mScene->getNbChildren()));
+    }
     ASSERT_NE(node->getComposePass(), nullptr);
     EXPECT_EQ(node->getComposePass()->getGradientTexture(), nullptr);
     EXPECT_EQ(node->getGradientTexture(), nullptr);

@@ -269,9 +269,14 @@ TEST_F(OvAttributeModelTest, TheFileDialogFollowsTheMetaDataAndWritesWhatIsPicke
         editor.getModel()->match(editor.getModel()->index(0, 0), Qt::DisplayRole, "Image", 1, Qt::MatchRecursive);
     ASSERT_EQ(rows.size(), 1);
     const QModelIndex cell = rows.front().sibling(rows.front().row(), 1);
+    editor.scrollTo(cell);
     QTest::mouseClick(editor.viewport(), Qt::LeftButton, Qt::NoModifier, editor.visualRect(cell).center());
-    QApplication::processEvents();
+    // The view opens its editor from its event loop, on a loaded machine not at once.
     OvQUrlWidget* widget = editor.findChild<OvQUrlWidget*>();
+    for (int i = 0; i < 200 && widget == nullptr; ++i) {
+      QTest::qWait(10);
+      widget = editor.findChild<OvQUrlWidget*>();
+    }
     ASSERT_NE(widget, nullptr);
     if (c.emptyLine) {
       widget->getLineEdit()->selectAll();

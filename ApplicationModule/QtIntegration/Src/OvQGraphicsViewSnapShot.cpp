@@ -49,10 +49,6 @@ QImage snapShot(OvQGraphicsView& view, unsigned width, unsigned height)
   const QSize logical(static_cast<int>(std::ceil(wanted.width() / ratio)),
                       static_cast<int>(std::ceil(wanted.height() / ratio)));
   resizeSettled(view, logical + (view.size() - viewport->size()));
-  // A view smaller than its own frame has a viewport of nothing, which hides part of the frame:
-  // grown, it shows the whole frame, and is grown again by what was hidden.
-  if (viewport->size() != logical)
-    resizeSettled(view, logical + (view.size() - viewport->size()));
   QPixmap pixmap(view.size());
   {
     QPainter painter(&pixmap);

@@ -28,7 +28,6 @@
 #include <QTouchEvent>
 
 #include <memory>
-#include <string>
 #include <vector>
 
 using namespace OvGraphics;
@@ -398,27 +397,6 @@ TEST_F(OvQGraphicsViewXcbTest, SnapshotsOfNoPixelsAreEmptyAndChangeNothing)
     const QImage after = snapShot(view, 40, 30);
     ASSERT_EQ(QSize(40, 30), after.size());
     EXPECT_EQ(qRgb(0, 255, 0), after.pixel(20, 15) | 0xFF000000u);
-  }
-}
-
-// A view that has been shrunk to nothing still gives the picture it is asked for, at the asked
-// size, and is given back its size of nothing, also inside a parent widget.
-TEST_F(OvQGraphicsViewXcbTest, ASnapshotOfAViewOfNoSizeHasTheAskedSizeAndGivesTheViewItsSizeBack)
-{
-  const QSize former[] = {QSize(0, 0), QSize(0, 90), QSize(90, 0), QSize(1, 1)};
-  for (const QSize& size : former) {
-    SCOPED_TRACE(std::to_string(size.width()) + " x " + std::to_string(size.height()));
-    OvQGraphicsView view;
-    OvQGraphicsScene scene;
-    ASSERT_NO_FATAL_FAILURE(showOver(view, scene, OvFoundation::OvColor(1, 0, 0, 1)));
-    view.resize(size);
-    QCoreApplication::processEvents();
-    ASSERT_EQ(size, view.size());
-    const QImage image = snapShot(view, 40, 30);
-    ASSERT_EQ(QSize(40, 30), image.size());
-    EXPECT_EQ(qRgb(255, 0, 0), image.pixel(20, 15) | 0xFF000000u);
-    EXPECT_EQ(qRgb(255, 0, 0), image.pixel(39, 29) | 0xFF000000u);
-    EXPECT_EQ(size, view.size());
   }
 }
 

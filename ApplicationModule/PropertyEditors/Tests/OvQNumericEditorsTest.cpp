@@ -51,8 +51,9 @@ TEST(OvQDoubleSliderTest, PositionsAreValuesTimesTenToTheDecimalsTruncated)
     EXPECT_EQ(slider.value(), c.position);
     EXPECT_EQ(slider.valueDouble(), c.readBack);
     ASSERT_EQ(changes.count(), c.position == 0 ? 0 : 1);
-    if (!changes.isEmpty())
+    if (!changes.isEmpty()) {
       EXPECT_EQ(changes.first().first().toDouble(), c.readBack);
+    }
   }
 }
 

@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -23,6 +24,8 @@
 #include <QValidator>
 
 #include <fstream>
+#include <functional>
+#include <memory>
 
 namespace OvApplication {
 namespace {
@@ -141,6 +144,27 @@ TEST_F(OvAttributeModelTest, UrlsOfFilesOfAnyNameShowAndTypeWhole)
   }
 }
 
+// Clicks the location's cell as an author does and gives the editor it opens. The view lays out
+// its rows and fits its columns from its event loop, and opens its editor from there too: on a
+// loaded machine a click may land before the cell is where it is drawn, so the author clicks
+// again until the editor is open.
+OvQUrlWidget* openEditor(OvQAttributeEditor& editor, const QModelIndex& cell)
+{
+  OvQUrlWidget* widget = nullptr;
+  for (int attempt = 0; attempt < 5 && widget == nullptr; ++attempt) {
+    QApplication::processEvents();
+    editor.scrollTo(cell);
+    QTest::mouseClick(editor.viewport(), Qt::LeftButton, Qt::NoModifier, editor.visualRect(cell).center());
+    QElapsedTimer waited;
+    waited.start();
+    while ((widget = editor.findChild<OvQUrlWidget*>()) == nullptr && waited.elapsed() < 2000)
+      QTest::qWait(10);
+  }
+  if (widget != nullptr)
+    QTest::qWait(20);
+  return widget;
+}
+
 // In a narrow attribute editor the open line shows the whole location beside its button in
 // the cell, as the cell did, for a location given or typed.
 TEST_F(OvAttributeModelTest, AnOpenUrlReadsWholeInANarrowEditor)
@@ -157,10 +181,7 @@ TEST_F(OvAttributeModelTest, AnOpenUrlReadsWholeInANarrowEditor)
       editor.getModel()->match(editor.getModel()->index(0, 0), Qt::DisplayRole, "Image", 1, Qt::MatchRecursive);
   ASSERT_EQ(rows.size(), 1);
   const QModelIndex cell = rows.front().sibling(rows.front().row(), 1);
-  editor.scrollTo(cell);
-  QTest::mouseClick(editor.viewport(), Qt::LeftButton, Qt::NoModifier, editor.visualRect(cell).center());
-  QTest::qWait(20);
-  OvQUrlWidget* widget = editor.findChild<OvQUrlWidget*>();
+  OvQUrlWidget* widget = openEditor(editor, cell);
   ASSERT_NE(widget, nullptr);
   QLineEdit* line = widget->getLineEdit();
   auto whole = [&]() {
@@ -188,6 +209,8 @@ TEST_F(OvAttributeModelTest, TheFileDialogFollowsTheMetaDataAndWritesWhatIsPicke
 {
   OvFoundation::Testing::OvTemporaryFolder folder;
   ASSERT_NO_FATAL_FAILURE(folder.create("ovurldialog"));
+  // Removed however the test ends.
+  const std::unique_ptr<void, std::function<void(void*)>> removal(&folder, [&folder](void*) { folder.remove(); });
   const QString root = QString::fromStdString(folder.getPath().string());
   ASSERT_TRUE(QDir(root).mkpath(QStringLiteral("start")));
   ASSERT_TRUE(QDir(root).mkpath(QStringLiteral("shown")));
@@ -269,14 +292,7 @@ TEST_F(OvAttributeModelTest, TheFileDialogFollowsTheMetaDataAndWritesWhatIsPicke
         editor.getModel()->match(editor.getModel()->index(0, 0), Qt::DisplayRole, "Image", 1, Qt::MatchRecursive);
     ASSERT_EQ(rows.size(), 1);
     const QModelIndex cell = rows.front().sibling(rows.front().row(), 1);
-    editor.scrollTo(cell);
-    QTest::mouseClick(editor.viewport(), Qt::LeftButton, Qt::NoModifier, editor.visualRect(cell).center());
-    // The view opens its editor from its event loop, on a loaded machine not at once.
-    OvQUrlWidget* widget = editor.findChild<OvQUrlWidget*>();
-    for (int i = 0; i < 200 && widget == nullptr; ++i) {
-      QTest::qWait(10);
-      widget = editor.findChild<OvQUrlWidget*>();
-    }
+    OvQUrlWidget* widget = openEditor(editor, cell);
     ASSERT_NE(widget, nullptr);
     if (c.emptyLine) {
       widget->getLineEdit()->selectAll();
@@ -290,15 +306,20 @@ TEST_F(OvAttributeModelTest, TheFileDialogFollowsTheMetaDataAndWritesWhatIsPicke
     QString titleSeen;
     QTimer answer;
     answer.setInterval(20);
+    // Answers until the dialog is gone (see UrlsAreTypedOnCommitAndPickedAtOnce), telling
+    // what it showed when it opened.
+    bool seen = false;
     QObject::connect(&answer, &QTimer::timeout, [&]() {
       QFileDialog* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
       if (dialog == nullptr)
         return;
-      answer.stop();
-      folderSeen = dialog->directory().absolutePath();
-      filtersSeen = dialog->nameFilters();
-      optionsSeen = dialog->options();
-      titleSeen = dialog->windowTitle();
+      if (!seen) {
+        seen = true;
+        folderSeen = dialog->directory().absolutePath();
+        filtersSeen = dialog->nameFilters();
+        optionsSeen = dialog->options();
+        titleSeen = dialog->windowTitle();
+      }
       if (c.answer.isEmpty()) {
         dialog->reject();
         return;
@@ -310,6 +331,7 @@ TEST_F(OvAttributeModelTest, TheFileDialogFollowsTheMetaDataAndWritesWhatIsPicke
     });
     answer.start();
     QTest::mouseClick(widget->getBrowseButton(), Qt::LeftButton);
+    answer.stop();
     QApplication::processEvents();
     EXPECT_EQ(titleSeen, QStringLiteral("Select URL"));
     EXPECT_EQ(folderSeen, c.expectedFolder);
@@ -322,7 +344,6 @@ TEST_F(OvAttributeModelTest, TheFileDialogFollowsTheMetaDataAndWritesWhatIsPicke
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     object->destroy();
   }
-  folder.remove();
 }
 
 } // namespace

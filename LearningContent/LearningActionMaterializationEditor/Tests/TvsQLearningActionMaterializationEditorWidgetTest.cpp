@@ -2285,3 +2285,129 @@ TEST(TvsLAMEditorNodeFontTest, TheNodeFontIsMappedBeforeANodeIsMade)
 }
 
 } // namespace
+
+// An activity written by another tool keeps its graph's text exactly while the author only looks,
+// moves, asks and cancels: each of these leaves the activity's "content" as stored, byte for
+// byte, and nothing to save. Written anew in the editor's own indentation, the text changed with
+// no edit made, and a save sent it.
+TEST_F(TvsQLearningActionMaterializationEditorWidgetTest, ActsThatEditNothingKeepTheStoredGraphTextExactly)
+{
+  mat()->setLearningMaterialNode(cM1, "Song", "Song described", {"Audio"}, {"URL", "Filename"});
+  mat()->setLearningMaterialNode(cM3, "Robot", "A robot", {}, {"NaoMark"});
+  mat()->setConditionNode(cC1, cVisual);
+  mat()->setConditionNode(cC2, cHearingEasy);
+  ASSERT_TRUE(mat()->setEdge("1", cC1, cM1));
+  QJsonObject data = mat()->getData();
+  const QJsonObject graph =
+      QJsonDocument::fromJson(QByteArray::fromBase64(data.value("content").toString().toLatin1())).object();
+  const QString stored = QString::fromLatin1(QJsonDocument(graph).toJson(QJsonDocument::Compact).toBase64());
+  ASSERT_NE(stored, data.value("content").toString());
+  data.insert("content", stored);
+  mat()->setData(data);
+  const QString id = mAction->getIdentifier();
+  model()->applyLocalCopy<TvsQLearningAction>(id, false);
+  ASSERT_FALSE(model()->hasLocalChanges<TvsQLearningAction>(id));
+  mEditor->open(mAction);
+  auto* list = mEditor->findChild<QListWidget*>("mListWidget");
+  ASSERT_TRUE(waitUntil([&]() { return list->count() == 2; }));
+
+  auto answerConditions = [](const char* button) {
+    return std::make_unique<ModalAnswer>([button](QWidget* w) { pressButton(w, button); },
+                                         "Talvessa::TvsQLAMConditionsEditorDialog");
+  };
+  struct Row
+  {
+    const char* name;
+    std::function<void()> act;
+  };
+  const Row rows[] = {
+      {"MenuOnEmptySpaceClosed",
+       [&] {
+         MenuAnswer menu{QString()};
+         driver().rightClick(emptySpace());
+         EXPECT_TRUE(menu.shown());
+       }},
+      {"CreateConditionCancelled",
+       [&] {
+         auto dialog = answerConditions("mCancelButton");
+         MenuAnswer menu("Create Condition");
+         driver().rightClick(emptySpace());
+         EXPECT_TRUE(dialog->shown());
+       }},
+      {"EditCancelled",
+       [&] {
+         auto dialog = answerConditions("mCancelButton");
+         driver().doubleClick(driver().at(node(cC2)));
+         EXPECT_TRUE(dialog->shown());
+       }},
+      {"EditAcceptedUntouched",
+       [&] {
+         auto dialog = answerConditions("mOkButton");
+         driver().doubleClick(driver().at(node(cC2)));
+         EXPECT_TRUE(dialog->shown());
+       }},
+      {"DuplicateCancelled",
+       [&] {
+         auto dialog = answerConditions("mCancelButton");
+         MenuAnswer menu("Duplicate");
+         driver().rightClick(driver().at(node(cC1)));
+         EXPECT_TRUE(dialog->shown());
+       }},
+      {"EdgeFromAMaterial", [&] { driver().rightDrag(driver().at(node(cM3)), driver().at(node(cC2))); }},
+      {"EdgeTheConditionExcludes", [&] { driver().rightDrag(driver().at(node(cC2)), driver().at(node(cM1))); }},
+      {"EdgeBetweenJoinedNodes", [&] { driver().rightDrag(driver().at(node(cC1)), driver().at(node(cM1))); }},
+      {"MaterialOfTheGraphChosenAgain",
+       [&] {
+         QPushButton* add = nullptr;
+         for (int i = 0; i < list->count(); ++i) {
+           auto* row = qobject_cast<TvsQDataElementListItemWidget*>(list->itemWidget(list->item(i)));
+           if (row != nullptr && row->getDisplayedLabel() == "Song")
+             for (QPushButton* button : row->findChildren<QPushButton*>())
+               if (button->text() == "Add to graph")
+                 add = button;
+         }
+         ASSERT_NE(add, nullptr);
+         QTest::mouseClick(add, Qt::LeftButton);
+       }},
+      {"NodeMovedWithTheMouse",
+       [&] {
+         const QPoint from = driver().at(node(cM3));
+         const QPointF before = node(cM3)->pos();
+         driver().send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+         driver().send(QEvent::MouseMove, from + QPoint(20, 15), Qt::NoButton, Qt::LeftButton);
+         driver().send(QEvent::MouseMove, from + QPoint(40, 30), Qt::NoButton, Qt::LeftButton);
+         driver().send(QEvent::MouseButtonRelease, from + QPoint(40, 30), Qt::LeftButton, Qt::NoButton);
+         EXPECT_NE(node(cM3)->pos(), before);
+       }},
+      {"RecolouredAndOpenedAgain",
+       [&] {
+         mEditor->setConditionColor(QColor(20, 30, 90));
+         mEditor->setLearningMaterialColor(QColor(200, 220, 90));
+         mEditor->open(mAction);
+       }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    QToolTip::hideText();
+    ASSERT_NO_FATAL_FAILURE(row.act());
+    EXPECT_EQ(mEditor->graph()->getAllNodes().size(), 4);
+    EXPECT_EQ(edgeIds(mEditor->graph()), QStringList{"1"});
+    EXPECT_EQ(mat()->getData().value("content").toString(), stored);
+    EXPECT_EQ(mAction->getData()
+                  .value(TvsQLearningAction::msLearningActionMaterializationPropertyName)
+                  .toObject()
+                  .value("content")
+                  .toString(),
+              stored);
+    EXPECT_FALSE(model()->hasLocalChanges<TvsQLearningAction>(id));
+  }
+  QToolTip::hideText();
+
+  // A save then sends nothing: the list asked for after it is the only request that reaches the
+  // server.
+  mServer.clearRequests();
+  model()->commit<TvsQLearningAction>(id, false);
+  model()->requestAll<TvsQLearningMaterial>();
+  ASSERT_TRUE(mServer.waitForRequests(1, 10000));
+  EXPECT_EQ(writesTo(mServer), QStringList());
+}

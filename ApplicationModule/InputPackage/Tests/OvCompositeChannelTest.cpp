@@ -179,6 +179,88 @@ TEST(OvCompositeButtonTest, MappedValuesAndSourceValues)
   EXPECT_EQ(adder.getValue(), 254);
 }
 
+// Codes 1, 2, 4 and 8 fold in the source button's own value (2 here), codes 16 to 20 the
+// value given when it was mapped (3); the constants fold in their value through both. Any
+// other code leaves the value as the first constant set it, and 8 bits wrap.
+TEST(OvCompositeButtonTest, EachOperationFoldsItsValue)
+{
+  const struct
+  {
+    const char* name;
+    unsigned operation;
+    unsigned char start;
+    unsigned char fromButton;
+    unsigned char fromConstant;
+  } cases[] = {
+      {"add", OvCompositeButtonChannel::eAdd, 10, 12, 15},
+      {"multiply", OvCompositeButtonChannel::eMultiply, 10, 20, 50},
+      {"subtract", OvCompositeButtonChannel::eSubtract, 10, 8, 5},
+      {"set", OvCompositeButtonChannel::eSet, 10, 2, 5},
+      {"add value", OvCompositeButtonChannel::eAddValue, 10, 13, 15},
+      {"multiply value", OvCompositeButtonChannel::eMultiplyValue, 10, 30, 50},
+      {"subtract value", OvCompositeButtonChannel::eSubtractValue, 10, 7, 5},
+      {"set value", OvCompositeButtonChannel::eSetValue, 10, 3, 5},
+      {"subtract value wraps", OvCompositeButtonChannel::eSubtractValue, 1, 254, 252},
+      {"multiply value wraps", OvCompositeButtonChannel::eMultiplyValue, 100, 44, 244},
+      {"unknown 3", 3, 10, 10, 10},
+      {"unknown 19", 19, 10, 10, 10},
+      {"unknown 32", 32, 10, 10, 10},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvTestDevice device(0, 1, 0);
+    device.enable();
+    device.setButtonValue(0, 2);
+
+    OvCompositeButtonChannel fromButton;
+    fromButton.insertMappedButton(device.getButton(0), OvCompositeChannel::eWhilePressed, 3, c.operation, -1);
+    fromButton.insertConstant(OvCompositeButtonChannel::eSetValue, c.start, 0);
+    EXPECT_EQ(fromButton.update(), c.fromButton != 0);
+    EXPECT_EQ(fromButton.getValue(), c.fromButton);
+    EXPECT_EQ(fromButton.getPreviousValue(), c.fromButton);
+
+    OvCompositeButtonChannel fromConstant;
+    fromConstant.insertConstant(OvCompositeButtonChannel::eSetValue, c.start, -1);
+    fromConstant.insertConstant(c.operation, 5, -1);
+    fromConstant.update();
+    EXPECT_EQ(fromConstant.getValue(), c.fromConstant);
+  }
+}
+
+// Replace and set put the source in place of what the sources before it made; a code that
+// is no operation leaves it, so the turn about x from the first constant stands.
+TEST(OvCompositeOrientationTest, ReplaceAndSetTakeTheSourceAndOtherCodesKeepTheWork)
+{
+  const float h = std::sqrt(0.5f);
+  const OvQuat<float> aboutX(h, 0.0f, 0.0f, h);
+  const OvQuat<float> aboutY(0.0f, h, 0.0f, h);
+  const struct
+  {
+    const char* name;
+    unsigned operation;
+    OvQuat<float> expected;
+  } cases[] = {
+      {"replace", OvCompositeOrientationChannel::eReplace, aboutY},
+      {"set", OvCompositeOrientationChannel::eSet, aboutY},
+      {"unknown 3", 3, aboutX},
+      {"unknown 4", 4, aboutX},
+      {"unknown 16", 16, aboutX},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvCompositeOrientationChannel orientation;
+    orientation.setAbsolute(true);
+    orientation.insertConstant(OvCompositeOrientationChannel::eSet, aboutX, -1);
+    orientation.insertConstant(c.operation, aboutY, -1);
+    EXPECT_TRUE(orientation.update());
+    const OvQuat<float> value = orientation.getValue();
+    EXPECT_FLOAT_EQ(value.x, c.expected.x);
+    EXPECT_FLOAT_EQ(value.y, c.expected.y);
+    EXPECT_FLOAT_EQ(value.z, c.expected.z);
+    EXPECT_FLOAT_EQ(value.w, c.expected.w);
+  }
+}
+
 // A source that is not a number folds nothing into a composite, whatever its operation: the
 // move of the sources before it stands, and no NaN reaches the readers of the composite.
 TEST(OvCompositeAxisTest, ASourceThatIsNotANumberAddsNothing)

@@ -309,6 +309,14 @@ void OvApplication::setColor(QWidget* widget, int red, int green, int blue)
 {
   if (widget == nullptr)
     return;
+  // A component outside 0 to 255 makes no colour: Qt would paint the window with an invalid one.
+  for (int component : {red, green, blue})
+    if (component < 0 || component > 255) {
+      OvFoundation::OvException::create("QWidget::setColor() : Refused the colour (" + std::to_string(red) + ", " +
+                                        std::to_string(green) + ", " + std::to_string(blue) +
+                                        "): each component goes from 0 to 255.");
+      return;
+    }
   QPalette palette = widget->palette();
   palette.setColor(QPalette::Window, QColor(red, green, blue, 255));
   widget->setPalette(palette);
@@ -431,7 +439,8 @@ void OvApplication::pushQVariantToLuaStack(const QVariant& variant, lua_State* L
     lua_pushnumber(L, variant.toDouble());
     break;
   case QVariant::Char:
-    lua_pushinteger(L, static_cast<signed char>(variant.toChar().toLatin1()));
+    // The character's Latin-1 code, 0 to 255 (a plain char would make the upper half negative).
+    lua_pushinteger(L, static_cast<unsigned char>(variant.toChar().toLatin1()));
     break;
   case QVariant::String: {
     const std::string text = toOvString(variant.toString());

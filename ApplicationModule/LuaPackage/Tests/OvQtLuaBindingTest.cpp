@@ -267,6 +267,22 @@ TEST_F(OvQtLuaBindingTest, SetColorPaintsTheWindowRoleOnly)
   EXPECT_EQ(qRgb(255, 0, 0), (image.pixel(10, 10) & 0xffffff) | 0xff000000);
   for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Base, QPalette::Button, QPalette::Text})
     EXPECT_EQ(plain.color(role), widget->palette().color(role)) << role;
+  // A component outside 0 to 255 is refused with a report, and the window keeps its colour.
+  EXPECT_TRUE(takeReports().empty());
+  const struct
+  {
+    const char* arguments;
+    const char* report;
+  } refused[] = {
+      {"256, 0, 0", "QWidget::setColor() : Refused the colour (256, 0, 0): each component goes from 0 to 255."},
+      {"0, -1, 0", "QWidget::setColor() : Refused the colour (0, -1, 0): each component goes from 0 to 255."},
+      {"0, 0, 1000", "QWidget::setColor() : Refused the colour (0, 0, 1000): each component goes from 0 to 255."},
+  };
+  for (const auto& row : refused) {
+    EXPECT_EQ("", failure(std::string("painted:setColor(") + row.arguments + ")")) << row.arguments;
+    EXPECT_EQ(QColor(255, 0, 0), widget->palette().color(QPalette::Window)) << row.arguments;
+    EXPECT_EQ(std::vector<std::string>{row.report}, takeReports()) << row.arguments;
+  }
   delete widget;
   engine().executeChunk("painted = nil");
 }
@@ -326,7 +342,9 @@ TEST_F(OvQtLuaBindingTest, VariantsPushOneValueOfTheirKindOrNothing)
       {"double", QVariant(2.5), "number 2.5"},
       {"long long", QVariant(qlonglong(5)), nullptr},
       {"unsigned long long", QVariant(qulonglong(5)), "number 5"},
-      {"Latin-1 char as a signed byte", QVariant(QChar(0xe9)), "number -23"},
+      {"Latin-1 char as its code", QVariant(QChar(0xe9)), "number 233"},
+      {"ASCII char as its code", QVariant(QChar('A')), "number 65"},
+      {"char past Latin-1", QVariant(QChar(0x20ac)), "number 0"},
       {"string", QVariant(QString("abc")), "string abc"},
       {"bytes up to the first zero", QVariant(QByteArray("ab\0cd", 5)), "string ab"},
       {"other types", QVariant(QSize(1, 2)), nullptr},

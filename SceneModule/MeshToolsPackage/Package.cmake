@@ -27,4 +27,4 @@ cmake_language(DEFER CALL ov_mesh_tools_benchmarks_link_meshoptimizer)
 
 # The portable-map writers' files are read back through OpenSceneGraph's anymap reader when
 # Debian's libopenscenegraph-dev is installed; the peer links into the test program only.
-ov_link_openscenegraph(OV_TEST_WITH_OSG OvScene_MeshToolsPackage_Tests COMPONENTS osgDB)
+ov_link_openscenegraph(OV_TEST_WITH_OSG OvScene_MeshToolsPackage_Tests COMPONENTS osgDB osgUtil)

@@ -134,6 +134,13 @@ protected:
   // shows pShown or nothing) has ended without bringing it: no read of it is on its way and the
   // store holds none. A reply that is no JSON object is told by readFailed alone, no update.
   template <class T> bool awaitedReadBroughtNothing(const T* pShown) const;
+  // After an open that the data model answered from what it held (the element was opened
+  // before, in a tab closed since, or read with a list): the server's copy is read again. Another
+  // author may have saved the element since, and the held copy, shown at once, is older: the
+  // editor follows the new reading as it follows any (a copy without changes of the author's
+  // takes the server's content, and the next save goes over it). Nothing is read for an element
+  // the server has not confirmed, or whose save or read is on its way (its reply tells).
+  template <class T> void readServerCopyOfHeld(const QString& pId);
   // After the metadata dialog: a list of values (languages, types of content) that holds the
   // values of the server's copy again (one unticked, then ticked again in a later edit) takes
   // their stored order back: written in the dialog's order, it held a change, marked and sent
@@ -288,6 +295,18 @@ template <class T> bool TvsQContentEditorWidgetInterface::hasAuthorChanges(const
   started.initialize(id);
   started.setData(mStartedNewData);
   return !started.compare(pShown);
+}
+
+template <class T> void TvsQContentEditorWidgetInterface::readServerCopyOfHeld(const QString& pId)
+{
+  if (mDataModel == nullptr || pId.isEmpty())
+    return;
+  const auto* store = mDataModel->template getStore<T>();
+  const T* base = store != nullptr ? store->getBaseElement(pId) : nullptr;
+  if (base == nullptr || !base->isCommited() || store->isCommitInFlight(pId) ||
+      mDataModel->template isReadInFlight<T>(pId))
+    return;
+  mDataModel->template request<T>(pId, true);
 }
 
 template <class T> bool TvsQContentEditorWidgetInterface::awaitedReadBroughtNothing(const T* pShown) const

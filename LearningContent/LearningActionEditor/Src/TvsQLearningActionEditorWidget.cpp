@@ -508,6 +508,7 @@ void TvsQLearningActionEditorWidget::open(const QString& id)
     return;
   subscribeOpen(true);
   mDataModel->request<TvsQLearningAction>(id, false);
+  readServerCopyOfHeld<TvsQLearningAction>(id);
 }
 
 void TvsQLearningActionEditorWidget::stopWaitingForAction()

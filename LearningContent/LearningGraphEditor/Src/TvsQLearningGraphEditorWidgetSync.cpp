@@ -192,6 +192,7 @@ void TvsQLearningGraphEditorWidget::open(const QString& pContentId)
   mAskingForGraph = true;
   mDataModel->request<TvsQLearningGraph>(pContentId, false);
   mAskingForGraph = false;
+  readServerCopyOfHeld<TvsQLearningGraph>(pContentId);
 }
 
 void TvsQLearningGraphEditorWidget::stopWaitingForGraph()

@@ -263,6 +263,60 @@ TEST_F(TvsQLearningGraphEditorServerCopyTest, UnsavedChangesSurviveANewReadingOf
   EXPECT_EQ(shownDescription(), QStringLiteral("About Tour"));
 }
 
+// A scenario opened again after another author saved it: the model held it from the first
+// opening (its tab closed since, or another tab showing it), and the tab showed that older copy
+// without a word, until a save of it was refused. Drawn at once from what the model holds, it
+// then follows the server's copy, and its next save goes over that copy.
+TEST_F(TvsQLearningGraphEditorServerCopyTest, AScenarioOpenedAgainShowsTheServersCopy)
+{
+  struct Case
+  {
+    const char* name;
+    // The first tab is closed before the scenario is opened again (otherwise it stays open).
+    bool closeFirstTab;
+  };
+  const Case cases[] = {{"tab closed, then opened again", true}, {"opened in a second tab", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Each case starts from a model that never read the scenario, in a tab of its own.
+    mEditor.reset();
+    mModel->getStore<TvsQLearningGraph>()->removeElement(cGraph);
+    mEditor = makeEditor();
+    mEditor->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(mEditor.get()));
+    putTour();
+    openAndWait(cGraph);
+    if (c.closeFirstTab)
+      mEditor.reset();
+    changeTourOnTheServer();
+    std::unique_ptr<ExposedEditor> second = makeEditor();
+    second->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(second.get()));
+    std::swap(mEditor, second);
+    openAndWait(cGraph);
+    ASSERT_TRUE(waitFor([&]() { return shownDescription() == QStringLiteral("Rewritten elsewhere"); }));
+    const QMap<QString, QString> expectedNodes{
+        {cGoalA, QStringLiteral("Read")}, {cGoalB, QStringLiteral("Write well")}, {cGoalC, QStringLiteral("Spell")}};
+    const QMap<QString, QString> expectedEdges{{QStringLiteral("1"), QStringLiteral("0.25")},
+                                               {QStringLiteral("2"), QStringLiteral("1")}};
+    EXPECT_EQ(copyNodes(), expectedNodes);
+    EXPECT_EQ(drawnNodes(), expectedNodes);
+    EXPECT_EQ(copyEdges(), expectedEdges);
+    EXPECT_EQ(drawnEdges(), expectedEdges);
+    EXPECT_FALSE(mEditor->hasUnsavedChanges());
+
+    // The author's edit goes out over the server's copy: accepted, and what the other author
+    // saved stays.
+    editedGraph()->setName(QStringLiteral("Tour, revised"));
+    saveAndWait();
+    EXPECT_TRUE(mNotices.last().startsWith(QStringLiteral("SUCCESS: "))) << mNotices.last().toStdString();
+    const QJsonObject stored = mServer.element(TvsTestContentServer::LearningGraphs, cGraph);
+    EXPECT_EQ(stored.value("lg_name").toString(), QStringLiteral("Tour, revised"));
+    EXPECT_EQ(stored.value("lg_descr").toString(), QStringLiteral("Rewritten elsewhere"));
+    second.reset();
+  }
+}
+
 // Texts an author may give a scenario, its goals and objectives.
 struct OddText
 {

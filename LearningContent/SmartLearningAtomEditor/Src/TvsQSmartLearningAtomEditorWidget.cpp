@@ -793,6 +793,7 @@ void TvsQSmartLearningAtomEditorWidget::open(const QString& id)
     return;
   connectModel(&M::smartLearningAtomUpdated, &Self::openRequestReceived);
   mDataModel->request<TvsQSmartLearningAtom>(id, false);
+  readServerCopyOfHeld<TvsQSmartLearningAtom>(id);
 }
 
 void TvsQSmartLearningAtomEditorWidget::stopWaitingForAtom()

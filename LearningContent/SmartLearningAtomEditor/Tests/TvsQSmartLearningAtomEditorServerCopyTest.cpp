@@ -190,6 +190,57 @@ TEST_F(TvsQSmartLearningAtomEditorServerCopyTest, AnUntouchedObjectiveShowsTheSe
             QStringLiteral("0.5"));
 }
 
+// An objective opened again after another author saved it: the model held it from the first
+// opening (its tab closed since, or another tab showing it), and the tab showed that older copy
+// without a word until a save of it was refused. Shown at once from what the model holds, it
+// then follows the server's copy, and its next save goes over that copy.
+TEST_F(TvsQSmartLearningAtomEditorServerCopyTest, AnObjectiveOpenedAgainShowsTheServersCopy)
+{
+  struct Case
+  {
+    const char* name;
+    // The first tab is closed before the objective is opened again (otherwise it stays open).
+    bool closeFirstTab;
+  };
+  const Case cases[] = {{"tab closed, then opened again", true}, {"opened in a second tab", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Each case starts from a model that never read the objective or its activities.
+    for (const QString& id : {cReading, cWriting, cCounting})
+      mModel->getStore<TvsQLearningAction>()->removeElement(id);
+    mModel->getStore<TvsQSmartLearningAtom>()->removeElement(cAtom);
+    putLiteracy();
+    auto first = makeEditor();
+    openAtom(*first, cAtom, 2);
+    if (c.closeFirstTab)
+      first.reset();
+    changeLiteracyOnTheServer();
+
+    auto editor = makeEditor();
+    openAtom(*editor, cAtom, 2);
+    ASSERT_TRUE(waitUntil([&]() { return labelText(*editor, "mDescriptionWidget") == "Rewritten elsewhere"; }));
+    EXPECT_EQ(labelText(*editor, "mNameWidget"), QStringLiteral("Literacy, revised"));
+    ASSERT_TRUE(waitUntil([&]() {
+      return rowNames(*editor) == QStringList{QStringLiteral("Reading"), QStringLiteral("Counting")};
+    })) << rowNames(*editor).join(", ").toStdString();
+    TvsQSmartLearningAtom* atom = editedAtom(cAtom);
+    ASSERT_NE(atom, nullptr);
+    EXPECT_EQ(recordIds(atom->getData()), (QStringList{cReading, cCounting}));
+    EXPECT_FALSE(editor->hasUnsavedChanges());
+
+    // The author's edit goes out over the server's copy: accepted, and what the other author
+    // saved stays.
+    atom->setName(QStringLiteral("Literacy, third"));
+    ASSERT_NO_FATAL_FAILURE(saveAndWait(*editor));
+    const QJsonObject stored = mServer.element(Server::SmartLearningAtoms, cAtom);
+    EXPECT_EQ(stored.value(QStringLiteral("SLA_NAME")).toString(), QStringLiteral("Literacy, third"));
+    EXPECT_EQ(stored.value(QStringLiteral("SLA_DESCR")).toString(), QStringLiteral("Rewritten elsewhere"));
+    EXPECT_EQ(recordIds(stored), (QStringList{cReading, cCounting}));
+    editor.reset();
+    first.reset();
+  }
+}
+
 // With changes of the author's, a new reading of the server's copy changes nothing the editor
 // shows, and the save sends the author's work.
 TEST_F(TvsQSmartLearningAtomEditorServerCopyTest, TheAuthorsChangesSurviveANewReading)

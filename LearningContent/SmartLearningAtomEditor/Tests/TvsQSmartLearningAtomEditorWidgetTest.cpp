@@ -774,8 +774,9 @@ TEST_F(TvsQSmartLearningAtomEditorWidgetTest, AnEditShowsTheWholeNameWhereTheLab
       QTest::keyClick(field, Qt::Key_Home);
       const int start = shownTextSpan(field).first;
       EXPECT_GE(shown.first, start) << "the first letters are out of sight";
-      if (oneLine)
+      if (oneLine) {
         EXPECT_LT(shown.second, field->width()) << "the last letters are out of sight";
+      }
 
       QTest::keyClick(field, Qt::Key_Escape);
       ASSERT_TRUE(label->isVisible());

@@ -169,8 +169,9 @@ TEST_F(OvZipReaderTest, NamesOfOtherSystemsStayInsideTheArchive)
     const OvURL entry = url(std::string("pack.zip/") + c.inner);
     EXPECT_TRUE(OvResource::existFile(entry));
     EXPECT_EQ(OvArchiveBrowserManager::get().existDirectory(entry), c.content == nullptr);
-    if (c.content != nullptr)
+    if (c.content != nullptr) {
       EXPECT_EQ(readResource(entry), c.content);
+    }
   }
   EXPECT_THAT(takeReports(), IsEmpty());
   EXPECT_FALSE(std::filesystem::exists(path("encoded.txt")));

@@ -272,8 +272,9 @@ TEST(OvOsgPeerGeometryTest, SingularMatricesGiveNoFiniteInverse)
     osg::Matrixd theirs;
     const bool isInverted = theirs.invert(toOsg(m));
     EXPECT_EQ(isInverted, !row.isRefusedByOsg);
-    if (isInverted)
+    if (isInverted) {
       EXPECT_FALSE(isFinite(M(fromOsg(theirs))));
+    }
   }
 }
 

@@ -2056,8 +2056,9 @@ TEST_F(OvK4TextStreamTest, dynamicEntriesThatDoNotFitTheirNamesakesApplyNothingA
       EXPECT_EQ(proxy->getTargetAttributeName(), c.proxyTargetName);
       EXPECT_EQ(proxy->getTargetObject(), c.proxyTarget < 0 ? nullptr : objects[std::size_t(c.proxyTarget)]);
       EXPECT_EQ(proxy->isMetadataSynchronized(), c.proxyMetaData.empty());
-      if (!c.proxyMetaData.empty())
+      if (!c.proxyMetaData.empty()) {
         EXPECT_NE(proxy->getMetaData().find(c.proxyMetaData), std::string::npos) << proxy->getMetaData();
+      }
     }
     // None of these is a value refused: no entry but a missing target is reported.
     EXPECT_EQ(takeReports(), c.reports);

@@ -378,14 +378,16 @@ TEST_F(TvsCWBOneElementInTwoTabsTest, SavingEverythingStoresTheEditsOfEveryTabAn
     const QJsonObject record = records[i].toObject();
     EXPECT_EQ(record.value(QStringLiteral("RELATION_DEGREE")),
               storedRecords[i].toObject().value(QStringLiteral("RELATION_DEGREE")));
-    if (record.value(QStringLiteral("_id")).toString() == cActivityId())
+    if (record.value(QStringLiteral("_id")).toString() == cActivityId()) {
       EXPECT_EQ(record.value(QStringLiteral("LA_NAME")).toString().toStdString(), "Strips, saved with everything");
+    }
   }
   const QJsonObject savedScenario = held("lg", QStringLiteral("getLG?id=") + cScenarioId);
   for (const QJsonValue& vertex : savedScenario.value(QStringLiteral("vertices")).toArray())
-    if (vertex.toObject().value(QStringLiteral("_id")).toString() == cObjectiveId)
+    if (vertex.toObject().value(QStringLiteral("_id")).toString() == cObjectiveId) {
       EXPECT_EQ(vertex.toObject().value(QStringLiteral("label")).toString().toStdString(),
                 "Halves, saved with everything");
+    }
 
   // Nothing is left to ask about: each tab closes at once.
   auto* tabs = mWidget->findChild<QTabWidget*>(QStringLiteral("mTabWidget"));

@@ -330,8 +330,9 @@ TEST_F(TvsCWBTwoWorkbenchesTest, AnElementRenamedElsewhereIsNoChangeOfTheTabThat
     auto* own = mFirst.open(renamedKind, renamedId, renamedClass);
     ASSERT_NE(holder, nullptr);
     ASSERT_NE(own, nullptr);
-    if (row.otherHasTheHolderOpen)
+    if (row.otherHasTheHolderOpen) {
       ASSERT_NE(mSecond.open(holderKind, holderId, holderClass), nullptr);
+    }
     auto* other = mSecond.open(renamedKind, renamedId, renamedClass);
     ASSERT_NE(other, nullptr);
     type(label(other, "mNameWidget"), renamed);

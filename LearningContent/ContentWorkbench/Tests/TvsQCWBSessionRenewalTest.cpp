@@ -587,12 +587,14 @@ TEST_P(TvsQCWBObjectiveSaveAcrossOutageTest, TheSaveToldAsSuccessHoldsTheEditOnT
     EXPECT_TRUE(waitUntil([&] { return markedUnsaved(editor); }));
   };
 
-  if (!row.editedWhileOut)
+  if (!row.editedWhileOut) {
     ASSERT_NO_FATAL_FAILURE(makeTheEdit());
+  }
   if (row.outage == Outage::ServerDown) {
     mServer->stopHoldingPort();
-    if (row.editedWhileOut)
+    if (row.editedWhileOut) {
       ASSERT_NO_FATAL_FAILURE(makeTheEdit());
+    }
     const QString refused = saveAsTheAuthor(editor);
     EXPECT_TRUE(refused.contains(QStringLiteral("Connection refused"))) << refused.toStdString();
     EXPECT_FALSE(toldSaved(refused)) << refused.toStdString();
@@ -600,8 +602,9 @@ TEST_P(TvsQCWBObjectiveSaveAcrossOutageTest, TheSaveToldAsSuccessHoldsTheEditOnT
     ASSERT_TRUE(mServer->restartOnSamePort()) << mServer->getOutput().constData();
   } else {
     ASSERT_NO_FATAL_FAILURE(restartServer());
-    if (row.editedWhileOut)
+    if (row.editedWhileOut) {
       ASSERT_NO_FATAL_FAILURE(makeTheEdit());
+    }
   }
   QString sessionRefused;
   ASSERT_TRUE(saveAndLogInWhenOffered([&] { return saveAsTheAuthor(editor); }, sessionRefused)) << "no login offered";
@@ -632,8 +635,9 @@ TEST_P(TvsQCWBObjectiveSaveAcrossOutageTest, TheSaveToldAsSuccessHoldsTheEditOnT
     break;
   }
   // What the edit did not touch stays as it was.
-  if (row.edit != ObjectiveEdit::RemoveActivity && row.edit != ObjectiveEdit::AddActivity)
+  if (row.edit != ObjectiveEdit::RemoveActivity && row.edit != ObjectiveEdit::AddActivity) {
     EXPECT_EQ(storedActivities(), QStringList({firstActivityId, mVideoId}).join(QLatin1Char(' ')));
+  }
   EXPECT_TRUE(storedInObjective(firstActivityId));
   EXPECT_FALSE(mModel->hasLocalChanges<TvsQSmartLearningAtom>(mObjectiveId));
   for (const QString& id : {firstActivityId, mVideoId, mAddingId})

@@ -850,8 +850,9 @@ TEST_P(TvsQMetadataEditorLanguageTest, ReadsInTheLanguageAndKeepsTheDefinitionsN
     EXPECT_FALSE(label->text().contains(QChar(0x2026)));
   }
   for (QPushButton* button : dialog->findChildren<QPushButton*>())
-    if (button->isVisibleTo(dialog.get()) && !button->text().isEmpty())
+    if (button->isVisibleTo(dialog.get()) && !button->text().isEmpty()) {
       EXPECT_GE(button->width(), button->sizeHint().width()) << button->text().toStdString();
+    }
   for (TvsQMetadataWidget* widget : dialog->findChildren<TvsQMetadataWidget*>()) {
     EXPECT_EQ(widget->findChild<QPushButton*>(QStringLiteral("mAddButton"))->toolTip(), QString::fromUtf8(row.addTip));
     for (TvsQCheckableItem* entry : widget->findChildren<TvsQCheckableItem*>())

@@ -163,8 +163,9 @@ TEST(OvMetaProgramTest, AStageTakesOnlyANewProgramOfItsOwnType)
 
     // The other stages stay as they were.
     for (OvProgramType stage : cStages)
-      if (stage != row.stage)
+      if (stage != row.stage) {
         EXPECT_EQ(metaProgram->getProgram(stage) != nullptr, stage != eGeometryProgram) << gProgramTypeNames[stage];
+      }
     metaProgram->destroy();
     if (offered != nullptr && offered != before)
       release(offered);

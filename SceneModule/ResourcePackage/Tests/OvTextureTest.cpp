@@ -550,7 +550,7 @@ TEST_F(OvTextureTest, ACubeReadsWhatItsFaceElementsHoldAndNothingElse)
   const std::string image =
       "<OvImage.1 def=\" 40 \" >\n<OvImage>\n1\n</OvImage>\n<format>\nL8\n</format>\n"
       "<width>\n1\n</width>\n<height>\n1\n</height>\n<pixels>\n\"A\"\n</pixels>\n</OvImage.1>\n \n";
-  const auto faces = [&text](std::initializer_list<std::string> elements) {
+  const auto faces = [](std::initializer_list<std::string> elements) {
     std::string all;
     for (const std::string& element : elements)
       all += element;

@@ -309,8 +309,9 @@ TEST_F(OvNodePipelineTest, FrustumCullerDropsABoxThatIsNoNumberAsItsFrustumDoes)
     SCOPED_TRACE(c.name);
     node->setBox(c.center, c.size);
     const OvFoundation::OvVolumeIntersectionState expected = cubeFrustum().intersects(node->getBound());
-    if (c.noNumber)
+    if (c.noNumber) {
       EXPECT_EQ(expected, OvFoundation::eOutside);
+    }
     log.mPushed.clear();
     culler.push(node);
     EXPECT_EQ(culler.getLastState(), expected);

@@ -433,10 +433,12 @@ TEST_F(OvScenePassTest, ASubPassOffersItsParentsEffectsContextForTheFrameOnly)
     ASSERT_EQ(sub->mNotes.size(), 1u) << "the sub-pass draws once";
     const OvFxContext* expected = c.cameraPass ? fx : nullptr;
     EXPECT_EQ(sub->mNotes[0].offered, expected);
-    if (c.cameraPass)
+    if (c.cameraPass) {
       EXPECT_FALSE(fx->hasChanged()) << "the camera pass catches its camera's context up";
-    if (c.cameraPass && c.priority > 0.0f)
+    }
+    if (c.cameraPass && c.priority > 0.0f) {
       EXPECT_FALSE(sub->mNotes[0].pending) << "a sub-pass after it draws with the context caught up";
+    }
     EXPECT_EQ(sub->getFxContext(), nullptr) << "outside a frame the pass offers nothing";
     EXPECT_EQ(main->getFxContext(), expected);
 

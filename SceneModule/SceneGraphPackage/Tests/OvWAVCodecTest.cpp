@@ -410,8 +410,9 @@ TEST_F(OvWAVCodecTest, TheSoundHoldsTheDataBytesWithoutPadOrFollowingChunk)
     OvSampledSound* sound = load("sizes.wav", riffOf(chunks));
     ASSERT_NE(sound, nullptr) << takeCodecReport();
     ASSERT_EQ(sound->getBufferSize(), row.dataSize);
-    if (row.dataSize > 0)
+    if (row.dataSize > 0) {
       EXPECT_EQ(std::memcmp(sound->getBuffer(), samples.data(), samples.size()), 0);
+    }
     EXPECT_FLOAT_EQ(sound->getLength(), float(row.dataSize) / 8000.0f);
     EXPECT_TRUE(mReports.take().empty());
   }

@@ -760,8 +760,9 @@ TEST_P(OvEndedCameraTest, TheHolderGoesOnWithoutTheCamera)
   EXPECT_EQ(holderRow.getCamera(*copy), nullptr);
   copy->destroy();
 
-  if (mScene == nullptr)
+  if (mScene == nullptr) {
     ASSERT_NO_FATAL_FAILURE(makeRedQuadScene(&mShape));
+  }
   OvCameraNode* camera = OvCameraNode::create();
   camera->setOrthographic(2.0, -1.0, 1.0);
   camera->setBackgroundColor(OvFoundation::OvColor(0, 0, 1, 1));

@@ -862,8 +862,9 @@ TEST_P(OvShadowEndTest, WhatIsLeftGoesOnWithoutTheEndedOne)
     row.end(*mBox, *mLight, *caster);
     for (int frame = 0; frame < 2; ++frame)
       mCanvas->render();
-    if (!row.lightEnds)
+    if (!row.lightEnds) {
       EXPECT_EQ(floorPixel(2.0, 0.0), lit) << "no shadow without its caster";
+    }
 
     std::vector<OvNodeInterface*> found;
     findNodesByType(mScene, OvShadowLightNode::getType(), found);

@@ -184,8 +184,9 @@ TEST(OvTextDecoratorTest, EmptyLatinAndGreekTextsAreKeptAndFitted)
     const OvFoundation::OvMat4<double>& frame = labelled.decorator->getGraphicsText()->getFrame();
     for (unsigned k = 0; k < 16; ++k)
       EXPECT_TRUE(std::isfinite(frame.getValue()[k])) << k;
-    if (row.measured)
+    if (row.measured) {
       EXPECT_NEAR(labelled.decorator->getGraphicsText()->getBound().getHeight(), 3.0, 1e-6);
+    }
   }
 }
 

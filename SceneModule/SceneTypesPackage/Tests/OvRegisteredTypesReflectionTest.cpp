@@ -686,7 +686,7 @@ int callEveryCreatorWithNoObjects()
 int callEveryMethodWithNoObjects()
 {
   unsigned checked = 0;
-  forEachMethodOfANewObject([&](const OvType* type, OvObject* object, const auto& named) {
+  forEachMethodOfANewObject([&](const OvType*, OvObject* object, const auto& named) {
     const OvFoundation::OvMethod& record = *named.second;
     const unsigned count = record.getNbParameters();
     std::vector<OvField> arguments;

@@ -246,8 +246,9 @@ TYPED_TEST(OvTreeDataRoundTripTest, AFileCutShortAnywhereGivesNoMoreThanItHeld)
       part.addInstance(&instance, state);
       OvTreeData::ST_LodInfos infos;
       read->computeLODInfos(state, infos);
-      if (read->getNbBranchesLOD() > 0)
+      if (read->getNbBranchesLOD() > 0) {
         EXPECT_FALSE(read->getBranchesDrawData(infos.mBranch.mLevel).empty());
+      }
     }
     read->updateVBillboards(*viewpoint, OvFoundation::OvMat4<double>::cIdentity);
     read->updateHBillboards(*viewpoint, OvFoundation::OvMat4<double>::cIdentity);

@@ -1224,8 +1224,9 @@ TEST_F(OvSortingUnitTest, CommandsDrawnDuringAFlushMayPushRemoveAndFlushAgain)
       // A flush reached from the drawing hands on what was pushed before it.
       EXPECT_EQ(count(first, &late) + count(second, &late), pushed ? long(cLate) : 0);
       EXPECT_EQ(second.size(), size_t(count(second, &late)));
-      if (action == ePushMany)
+      if (action == ePushMany) {
         EXPECT_EQ(count(second, &late), long(cLate)) << "kept for the next flush";
+      }
       sorter->clear();
       log.mLog.clear();
     }

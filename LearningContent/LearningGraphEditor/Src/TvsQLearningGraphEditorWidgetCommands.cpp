@@ -120,7 +120,7 @@ void TvsQLearningGraphEditorWidget::openFileButtonClickedSlot()
 {
   // The file's graph replaces the one shown: its changes, and what an edit still open holds,
   // are asked about as for New.
-  const QString path = askOpenFilePath({tr("GRAPHSON files (*.graphson)"), tr("JSON files (*.json)")});
+  const QString path = askOpenFilePath({tr("GRAPHSON files (*.graphson)")});
   if (path.isEmpty())
     return;
   const QString failure = tr("FAILURE: %1 could not be opened as a Learning Scenario (%2)");
@@ -169,8 +169,7 @@ void TvsQLearningGraphEditorWidget::saveFileButtonClickedSlot()
   // The file takes what an edit still open holds, and is proposed under the name typed.
   confirmOpenEdits();
   const QString proposed = mLearningGraph != nullptr ? mLearningGraph->getName() : QString();
-  const QString path =
-      askSaveFilePath(proposed, tr("GRAPHSON files (*.graphson)") + QStringLiteral(";;") + tr("JSON files (*.json)"));
+  const QString path = askSaveFilePath(proposed, tr("GRAPHSON files (*.graphson)"));
   if (path.isEmpty() || mLearningGraph == nullptr)
     return;
   notifyFileSaveResult(mLearningGraph->getName(), path, saveGraphToFile(path));

@@ -5,6 +5,7 @@
 #include "EditionToolsCommon/TvsQDataElementListWidget.h"
 #include "PlatformLayer/Tests/OvRefusingFolder.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QJsonArray>
@@ -459,7 +460,10 @@ TEST_F(TvsQLearningGraphEditorCommandsTest, EdgesSharingAnIdentifierAreDeletedOn
 struct FileCase
 {
   const char* name;
-  const char* fileName;
+  const char* typedName;
+  // What the save dialog makes of the typed name: the dialog offers GRAPHSON files only, and a
+  // new file named without their extension takes it, so that the open dialog lists it again.
+  const char* writtenName;
 };
 
 class TvsQLearningGraphEditorFileTest : public TvsQLearningGraphEditorCommandsTest,
@@ -471,16 +475,18 @@ TEST_P(TvsQLearningGraphEditorFileTest, AGraphWrittenToAFileReadsBackAsANewGraph
 {
   QTemporaryDir folder;
   ASSERT_TRUE(folder.isValid());
-  const QString path = folder.filePath(QString::fromLatin1(GetParam().fileName));
+  const QString typedPath = folder.filePath(QString::fromLatin1(GetParam().typedName));
+  const QString path = folder.filePath(QString::fromLatin1(GetParam().writtenName));
   openEditedServerGraph();
   const QJsonObject saved = editedGraph()->getData();
 
   {
-    Answer typed([&path](QWidget* modal) { answerFileDialog(modal, path); }, false, "QFileDialog");
+    Answer typed([&typedPath](QWidget* modal) { answerFileDialog(modal, typedPath); }, false, "QFileDialog");
     click("mSaveFileButton");
     ASSERT_TRUE(typed.shown());
   }
   ASSERT_TRUE(QFile::exists(path));
+  EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{QString::fromLatin1(GetParam().writtenName)});
   EXPECT_TRUE(mNotices.isEmpty());
 
   {
@@ -518,7 +524,9 @@ TEST_P(TvsQLearningGraphEditorFileTest, AGraphWrittenToAFileReadsBackAsANewGraph
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, TvsQLearningGraphEditorFileTest,
-                         ::testing::Values(FileCase{"Graphson", "tour.graphson"}, FileCase{"Json", "tour.json"}),
+                         ::testing::Values(FileCase{"Graphson", "tour.graphson", "tour.graphson"},
+                                           FileCase{"Bare", "tour", "tour.graphson"},
+                                           FileCase{"Json", "tour.json", "tour.json.graphson"}),
                          [](const ::testing::TestParamInfo<FileCase>& info) { return std::string(info.param.name); });
 
 // An author saves a graph over a file they can write in a folder that refuses new entries (a
@@ -817,6 +825,51 @@ TEST_F(TvsQLearningGraphEditorCommandsTest, AGraphReadFromAFileIsCreatedBySave)
   EXPECT_FALSE(mEditor->hasUnsavedChanges());
 }
 
+// The file dialogs as the author meets them: each offers GRAPHSON files and nothing else, the
+// save dialog under its caption with the graph's name proposed; cancelled, nothing changes and
+// nothing is written.
+TEST_F(TvsQLearningGraphEditorCommandsTest, TheFileDialogsOfferGraphsonFilesOnly)
+{
+  struct DialogCase
+  {
+    const char* button;
+    const char* title;
+    const char* proposedName;
+  };
+  const DialogCase cases[] = {
+      // Asked with no caption, the open dialog takes Qt's own title.
+      {"mOpenFileButton", "Open", ""},
+      {"mSaveFileButton", "Save File", "Tour"},
+  };
+  openEditedServerGraph();
+  const QJsonObject before = editedGraph()->getData();
+  for (const DialogCase& row : cases) {
+    SCOPED_TRACE(row.button);
+    QStringList filters;
+    QString title;
+    QString proposed;
+    Answer cancelled(
+        [&](QWidget* modal) {
+          auto* dialog = qobject_cast<QFileDialog*>(modal);
+          ASSERT_NE(dialog, nullptr);
+          filters = dialog->nameFilters();
+          title = dialog->windowTitle();
+          proposed = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text();
+          dialog->reject();
+        },
+        false, "QFileDialog");
+    click(row.button);
+    ASSERT_TRUE(cancelled.shown());
+    EXPECT_EQ(filters, QStringList{QStringLiteral("GRAPHSON files (*.graphson)")});
+    EXPECT_EQ(title, QString::fromUtf8(row.title));
+    EXPECT_EQ(proposed, QString::fromUtf8(row.proposedName));
+    EXPECT_EQ(mEditor->getContentId(), cGraph);
+    EXPECT_EQ(editedGraph()->getData(), before);
+    EXPECT_TRUE(mNotices.isEmpty());
+  }
+  EXPECT_TRUE(graphWrites().isEmpty());
+}
+
 TEST_F(TvsQLearningGraphEditorCommandsTest, TheOpenFileDialogTakesOnlyAFileThatExists)
 {
   QTemporaryDir folder;
@@ -859,7 +912,7 @@ TEST_F(TvsQLearningGraphEditorCommandsTest, TheMetadataDialogOpensForTheGraphAnd
   auto* help = mEditor->findChild<QPushButton*>(QStringLiteral("mHelpButton"));
   EXPECT_TRUE(help->toolTip().startsWith(QStringLiteral("Right-click in the blank space of the edition area")));
   QTest::mouseClick(help, Qt::LeftButton);
-  EXPECT_TRUE(waitFor([]() { return QToolTip::isVisible(); }, 2000));
+  EXPECT_TRUE(waitFor([]() { return QToolTip::isVisible(); }));
   EXPECT_EQ(QToolTip::text(), help->toolTip());
   QToolTip::hideText();
   // As the author clicks it, the pointer resting on it: the help shows beside the button and stays.

@@ -138,10 +138,6 @@ Faites glisser d&apos;un nœud à un autre avec le bouton droit de la souris pou
         <translation>Fichiers GRAPHSON (*.graphson)</translation>
     </message>
     <message>
-        <source>JSON files (*.json)</source>
-        <translation>Fichiers JSON (*.json)</translation>
-    </message>
-    <message>
         <source>FAILURE: %1 could not be opened as a Learning Scenario (%2)</source>
         <translation>ÉCHEC : %1 n&apos;a pas pu être ouvert comme scénario d&apos;apprentissage (%2)</translation>
     </message>

@@ -138,10 +138,6 @@ Drag and drop from a node to another with the right mouse button to create an ed
         <translation>Αρχεία GRAPHSON (*.graphson)</translation>
     </message>
     <message>
-        <source>JSON files (*.json)</source>
-        <translation>Αρχεία JSON (*.json)</translation>
-    </message>
-    <message>
         <source>FAILURE: %1 could not be opened as a Learning Scenario (%2)</source>
         <translation>ΑΠΟΤΥΧΙΑ: το %1 δεν ήταν δυνατό να ανοιχτεί ως σενάριο μάθησης (%2)</translation>
     </message>

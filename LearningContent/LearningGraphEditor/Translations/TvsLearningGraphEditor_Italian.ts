@@ -138,10 +138,6 @@ Trascinare da un nodo a un altro con il tasto destro del mouse per creare un arc
         <translation>File GRAPHSON (*.graphson)</translation>
     </message>
     <message>
-        <source>JSON files (*.json)</source>
-        <translation>File JSON (*.json)</translation>
-    </message>
-    <message>
         <source>FAILURE: %1 could not be opened as a Learning Scenario (%2)</source>
         <translation>NON RIUSCITO: impossibile aprire %1 come scenario di apprendimento (%2)</translation>
     </message>

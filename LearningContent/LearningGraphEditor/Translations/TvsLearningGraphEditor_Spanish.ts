@@ -138,10 +138,6 @@ Arrastre de un nodo a otro con el botón derecho del ratón para crear una arist
         <translation>Archivos GRAPHSON (*.graphson)</translation>
     </message>
     <message>
-        <source>JSON files (*.json)</source>
-        <translation>Archivos JSON (*.json)</translation>
-    </message>
-    <message>
         <source>FAILURE: %1 could not be opened as a Learning Scenario (%2)</source>
         <translation>ERROR: no se ha podido abrir %1 como escenario de aprendizaje (%2)</translation>
     </message>

@@ -123,6 +123,55 @@ TEST_F(TvsQLearningGraphEditorCommandsTest, ANewGraphIsCreatedWithOnePostAndSave
   EXPECT_EQ(mNotices.size(), 1);
 }
 
+// The author presses Save a second time before the server has answered the first: the graph
+// goes out once and the press is answered once, with the outcome of what went out. A later
+// save shows that nothing else was waiting: its notice comes next.
+TEST_F(TvsQLearningGraphEditorCommandsTest, SaveAgainBeforeTheAnswerSendsOnceAndTellsOnce)
+{
+  struct Row
+  {
+    const char* name;
+    bool onServer;
+    const char* method;
+    const char* notice;
+  };
+  const Row rows[] = {
+      {"update", true, "PUT", "SUCCESS: Fractions has been successfully saved on server"},
+      {"creation", false, "POST", "SUCCESS: New Learning Scenario has been successfully saved on server"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    mNotices.clear();
+    if (row.onServer) {
+      openEditedServerGraph();
+      editedGraph()->setName(QStringLiteral("Fractions"));
+    } else {
+      click("mNewButton");
+      ASSERT_NE(editedGraph(), nullptr);
+      editedGraph()->setLearningGoalNode(QStringLiteral("Read"), cGoalA);
+    }
+    const QString graphId = mEditor->getContentId();
+    mServer.clearRequests();
+    click("mSaveButton");
+    click("mSaveButton");
+    ASSERT_TRUE(waitFor([&]() { return !mNotices.isEmpty(); }));
+    editedGraph()->setDescription(QStringLiteral("Halves and quarters"));
+    click("mSaveButton");
+    ASSERT_TRUE(waitFor([&]() { return mNotices.size() >= 2; }));
+    const QString name = editedGraph()->getName();
+    EXPECT_EQ(mNotices, (QStringList{QString::fromUtf8(row.notice),
+                                     QStringLiteral("SUCCESS: %1 has been successfully saved on server").arg(name)}));
+    const auto writes = graphWrites();
+    ASSERT_EQ(writes.size(), 2);
+    EXPECT_EQ(writes[0].method, QByteArray(row.method));
+    EXPECT_EQ(writes[1].method, QByteArray("PUT"));
+    EXPECT_EQ(
+        mServer.element(TvsTestContentServer::LearningGraphs, graphId).value(QStringLiteral("lg_descr")).toString(),
+        QStringLiteral("Halves and quarters"));
+    EXPECT_FALSE(mEditor->hasUnsavedChanges());
+  }
+}
+
 TEST_F(TvsQLearningGraphEditorCommandsTest, ASaveWithoutChangesLeavesNothingWaitingForAnotherEditorsCommit)
 {
   openEditedServerGraph();

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QJsonArray>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
@@ -406,6 +407,89 @@ TEST_F(TvsQLearningGraphEditorCommandsTest, TheNewButtonAsksOnlyWhenThereAreUnsa
   EXPECT_NE(mEditor->getContentId(), cGraph);
   EXPECT_EQ(editedGraph()->getName(), QStringLiteral("New Learning Scenario"));
   EXPECT_TRUE(drawing()->getAllNodes().isEmpty());
+}
+
+// What the two lists of the editor tell the author: the objectives beside the drawing and the
+// scenarios of the open dialog, with a row of each on the server. Cancelling the dialog changes
+// nothing.
+TEST_F(TvsQLearningGraphEditorCommandsTest, TheListsTellWhatTheyHoldAndWhatTheirButtonsDo)
+{
+  struct ListTexts
+  {
+    QString title;
+    QString rowButton;
+    QString rowButtonTip;
+    QString refreshTip;
+    QString searchTip;
+    QString helpTip;
+  };
+  const auto textsOf = [](TvsQDataElementListWidget* list, ListTexts& texts) {
+    ASSERT_NE(list, nullptr);
+    auto* rows = list->findChild<QListWidget*>(QStringLiteral("mListWidget"));
+    ASSERT_NE(rows, nullptr);
+    ASSERT_TRUE(waitFor([rows]() { return rows->count() >= 1; }));
+    auto* row = qobject_cast<TvsQDataElementListItemWidget*>(rows->itemWidget(rows->item(0)));
+    ASSERT_NE(row, nullptr);
+    auto* button = row->findChild<QPushButton*>(QStringLiteral("mButton"));
+    texts = {list->findChild<QLabel*>(QStringLiteral("mTitleLabel"))->text(),
+             button->text(),
+             button->toolTip(),
+             list->findChild<QPushButton*>(QStringLiteral("mRefreshButton"))->toolTip(),
+             list->findChild<QLineEdit*>(QStringLiteral("mSearchBar"))->toolTip(),
+             list->findChild<QPushButton*>(QStringLiteral("mHelpButton"))->toolTip()};
+  };
+  putAtom(cAtom, QStringLiteral("Halves"));
+  openEditedServerGraph();
+
+  ListTexts browser;
+  textsOf(mEditor->findChild<TvsQDataElementListWidget*>(QStringLiteral("mSmartLearningAtomBrowser")), browser);
+  ListTexts dialog;
+  Answer cancelled(
+      [&](QWidget* modal) {
+        EXPECT_EQ(modal->windowTitle(), QStringLiteral("Learning Scenarios"));
+        textsOf(modal->findChild<TvsQDataElementListWidget*>(), dialog);
+        qobject_cast<QDialog*>(modal)->reject();
+      },
+      false, "Talvessa::TvsQDataElementListDialog");
+  click("mOpenButton");
+  ASSERT_TRUE(cancelled.shown());
+
+  const struct
+  {
+    const char* list;
+    const ListTexts& shown;
+    ListTexts expected;
+  } rows[] = {
+      {"objectives",
+       browser,
+       {"Browse Learning objectives: ", "Add to graph", "Add this Learning objective to the current Learning Scenario.",
+        "Refresh the list of Learning objectives.", "Type in a text to filter Learning objectives by name.",
+        "This is the list of all Learning objectives currently stored on the server. Hover over one and click Add to "
+        "add it to the current Learning Scenario."}},
+      {"scenarios",
+       dialog,
+       {"Select a Learning Scenario: ", "Open", "Open this Learning Scenario in the editor.",
+        "Refresh the list of Learning Scenarios.", "Type in a text to filter Learning Scenarios by name.",
+        "This is the list of all Learning Scenarios currently stored on the server. Hover over one and click Open to "
+        "open it in the editor."}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.list);
+    EXPECT_EQ(row.shown.title, row.expected.title);
+    EXPECT_EQ(row.shown.rowButton, row.expected.rowButton);
+    EXPECT_EQ(row.shown.rowButtonTip, row.expected.rowButtonTip);
+    EXPECT_EQ(row.shown.refreshTip, row.expected.refreshTip);
+    EXPECT_EQ(row.shown.searchTip, row.expected.searchTip);
+    EXPECT_EQ(row.shown.helpTip, row.expected.helpTip);
+  }
+
+  // Cancelled: the graph shown is the same, drawn as before, and nothing went to the server.
+  EXPECT_EQ(mEditor->getContentId(), cGraph);
+  EXPECT_NE(mEditor->findNode(cGoalA), nullptr);
+  EXPECT_NE(mEditor->findNode(cGoalB), nullptr);
+  EXPECT_EQ(drawing()->getAllEdges().size(), 1);
+  EXPECT_TRUE(graphWrites().isEmpty());
+  EXPECT_TRUE(mNotices.isEmpty());
 }
 
 TEST_F(TvsQLearningGraphEditorCommandsTest, TheOpenDialogListsTheServersGraphsAndAsksForTheChosenOne)

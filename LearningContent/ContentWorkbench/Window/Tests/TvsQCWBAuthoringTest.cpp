@@ -1408,7 +1408,11 @@ TEST_F(TvsQCWBAuthoringTest, SavingTakesWhatIsTypedInAnOpenEdit)
     ASSERT_NE(line, nullptr);
     mServer.clearRequests();
     if (row.toFile) {
-      const QString path = folder.filePath(QStringLiteral("saved-%1.json").arg(&row - rows));
+      // Each under the extension of its editor's one filter.
+      const QString path = folder.filePath(
+          QStringLiteral("saved-%1.%2")
+              .arg(&row - rows)
+              .arg(row.kind == DT_LEARNING_GRAPH ? QStringLiteral("graphson") : QStringLiteral("json")));
       Talvessa::Testing::saveThroughFileDialog(editor->findChild<QPushButton*>(QStringLiteral("mSaveFileButton")),
                                                path);
       QFile file(path);

@@ -477,15 +477,22 @@ TEST_F(OvNetworkConnectionTest, BodiesArriveWholeAndCutAnswersFail)
     EXPECT_EQ(connection.tryConnection(5000, server.url(c.path), &tryError, nullptr), c.headAnswered) << c.path;
     EXPECT_EQ(tryError == QNetworkReply::NoError, c.headAnswered) << c.path << " " << tryError;
 
-    // GET without a cookie, then HEAD (Qt may send a request again when the server closes the
-    // connection as it answers).
+    // A GET and a HEAD, without a cookie. Qt may send a request again when the server closes
+    // the connection as it answers, and a request sent again may reach the server after the
+    // next one, on a connection of its own: the server sees them in any order.
     QByteArray methods;
+    int gets = 0;
+    int heads = 0;
     for (const auto& request : server.takeRequests()) {
       methods += request.method + ' ';
+      gets += request.method == "GET" ? 1 : 0;
+      heads += request.method == "HEAD" ? 1 : 0;
       EXPECT_EQ(request.path, c.path);
       EXPECT_FALSE(request.headers.contains("cookie")) << c.path;
     }
-    EXPECT_TRUE(QRegExp("(GET )+(HEAD )+").exactMatch(QString::fromLatin1(methods))) << methods.constData();
+    EXPECT_GE(gets, 1) << c.path << ": " << methods.constData();
+    EXPECT_GE(heads, 1) << c.path << ": " << methods.constData();
+    EXPECT_EQ(methods.count(' '), gets + heads) << c.path << ": " << methods.constData();
   }
 }
 

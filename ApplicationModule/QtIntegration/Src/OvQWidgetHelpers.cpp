@@ -2,6 +2,8 @@
 
 #include "QtIntegration/OvQtConversions.h"
 
+#include "ObjectPackage/OvException.h"
+
 #include <QByteArray>
 #include <QGridLayout>
 #include <QHash>
@@ -14,6 +16,8 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cstdint>
+#include <vector>
 
 uint qHash(const std::string& text)
 {
@@ -28,6 +32,21 @@ struct OvCellSpan
 {
   QSet<int> rows;
   QSet<int> columns;
+};
+
+// The most rows or columns a shift may make a grid reach. QGridLayout keeps arrays of every row
+// and column up to the last one used and walks them on each layout pass: a widget sent millions
+// of rows away makes it allocate them all, and past some tens of millions Qt aborts the
+// program for want of memory. No grid of widgets comes near this many.
+const int64_t cMaxGridExtent = int64_t(1) << 20;
+
+struct OvMove
+{
+  QWidget* widget;
+  int row;
+  int column;
+  int rowSpan;
+  int columnSpan;
 };
 
 bool matchesItem(const QTreeWidgetItem* item, const QVector<QRegExp>& expressions, const QList<int>& columns)
@@ -102,7 +121,10 @@ void shiftGridLayoutWidgets(QGridLayout* grid, int firstRow, int lastRow, int fi
     }
   }
 
-  // Each widget is first met at its corner leading in the direction of the shift.
+  // Each widget is first met at its corner leading in the direction of the shift. Every move is
+  // worked out before any is made, so that a shift that would send a widget beyond what a grid
+  // can hold (a row or column past the int range, say) moves nothing.
+  std::vector<OvMove> moves;
   QSet<QWidget*> moved;
   const int rowStep = rowShift >= 0 ? -1 : 1;
   const int columnStep = columnShift >= 0 ? -1 : 1;
@@ -120,13 +142,23 @@ void shiftGridLayoutWidgets(QGridLayout* grid, int firstRow, int lastRow, int fi
       const OvCellSpan& span = spans[widget];
       const int rowSpan = span.rows.size();
       const int columnSpan = span.columns.size();
-      const int row = r - (rowShift >= 0 ? rowSpan - 1 : 0) + rowShift;
-      const int column = c - (columnShift >= 0 ? columnSpan - 1 : 0) + columnShift;
-      // Taken out first: Qt moves a widget that is already in a layout only when the layout
-      // sits on a widget, and would otherwise keep it in its old cell as well.
-      grid->removeWidget(widget);
-      grid->addWidget(widget, row, column, rowSpan, columnSpan, Qt::Alignment());
+      const int64_t row = int64_t(r) - (rowShift >= 0 ? rowSpan - 1 : 0) + rowShift;
+      const int64_t column = int64_t(c) - (columnShift >= 0 ? columnSpan - 1 : 0) + columnShift;
+      if (row + rowSpan > cMaxGridExtent || column + columnSpan > cMaxGridExtent) {
+        OvFoundation::OvException::create("shiftGridLayoutWidgets() : the shift of " + std::to_string(rowShift) +
+                                          " rows and " + std::to_string(columnShift) +
+                                          " columns moves widgets beyond the " + std::to_string(cMaxGridExtent) +
+                                          " rows and columns a grid can hold; nothing is moved.");
+        return;
+      }
+      moves.push_back({widget, int(row), int(column), rowSpan, columnSpan});
     }
+  }
+  for (const OvMove& move : moves) {
+    // Taken out first: Qt moves a widget that is already in a layout only when the layout sits
+    // on a widget, and would otherwise keep it in its old cell as well.
+    grid->removeWidget(move.widget);
+    grid->addWidget(move.widget, move.row, move.column, move.rowSpan, move.columnSpan, Qt::Alignment());
   }
 }
 

@@ -14,6 +14,7 @@
 #include <QVariant>
 #include <QWidget>
 
+#include <climits>
 #include <map>
 #include <string>
 #include <vector>
@@ -156,6 +157,65 @@ TEST_F(OvQWidgetHelpersTest, ShiftedBlocksKeepSpansAndStopAtTheFirstRow)
     EXPECT_EQ(cellOf(*grid, single), c.single);
     // Spacers stay.
     EXPECT_EQ(grid->itemAtPosition(4, 0), spacer);
+  }
+}
+
+// A shift that would send a widget past the rows or columns a grid can hold (beyond the int
+// range, or far enough that Qt could not allocate the rows) is refused with a report and moves
+// nothing, not even the widgets that would still fit. A shift towards the first row or column
+// stops there, however large.
+TEST_F(OvQWidgetHelpersTest, ShiftsBeyondWhatAGridHoldsAreRefused)
+{
+  struct Case
+  {
+    const char* name;
+    int firstRow;
+    int firstColumn;
+    int rowShift;
+    int columnShift;
+    bool refused;
+    OvCell big;    // after the shift; the 2 x 2 widget starts at (1, 1)
+    OvCell single; // the single widget starts at (3, 0)
+  };
+  const Case cases[] = {
+      {"rows by INT_MAX", 0, 0, INT_MAX, 0, true, {1, 1, 2, 2}, {3, 0, 1, 1}},
+      {"columns by INT_MAX", 0, 0, 0, INT_MAX, true, {1, 1, 2, 2}, {3, 0, 1, 1}},
+      {"both by INT_MAX", 0, 0, INT_MAX, INT_MAX, true, {1, 1, 2, 2}, {3, 0, 1, 1}},
+      {"the last row just past the int range", 0, 0, INT_MAX - 3, 0, true, {1, 1, 2, 2}, {3, 0, 1, 1}},
+      {"a span ending just past the int range", 0, 0, 0, INT_MAX - 2, true, {1, 1, 2, 2}, {3, 0, 1, 1}},
+      {"millions of rows away", 0, 0, 50000000, 0, true, {1, 1, 2, 2}, {3, 0, 1, 1}},
+      {"only the single widget past the int range", 3, 0, INT_MAX - 2, 0, true, {1, 1, 2, 2}, {3, 0, 1, 1}},
+      {"rows by INT_MIN stop at the first row", 1, 0, INT_MIN, 0, false, {0, 1, 2, 2}, {2, 0, 1, 1}},
+      {"columns by INT_MIN stop at the first column", 0, 1, 0, INT_MIN, false, {1, 0, 2, 2}, {3, 0, 1, 1}},
+      {"a thousand rows down", 0, 0, 1000, 0, false, {1001, 1, 2, 2}, {1003, 0, 1, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QWidget host;
+    auto* grid = new QGridLayout(&host);
+    auto* big = new QLabel("big");
+    auto* single = new QLabel("single");
+    grid->addWidget(big, 1, 1, 2, 2);
+    grid->addWidget(single, 3, 0);
+    const int rows = grid->rowCount();
+    const int columns = grid->columnCount();
+    takeReports();
+    shiftGridLayoutWidgets(grid, c.firstRow, INT_MAX, c.firstColumn, INT_MAX, c.rowShift, c.columnShift);
+    EXPECT_EQ(cellOf(*grid, big), c.big);
+    EXPECT_EQ(cellOf(*grid, single), c.single);
+    EXPECT_EQ(grid->count(), 2);
+    const std::vector<std::string> reports = takeReports();
+    if (c.refused) {
+      EXPECT_EQ(reports.size(), 1u);
+      for (const std::string& report : reports) {
+        EXPECT_NE(report.find("shiftGridLayoutWidgets() : the shift of "), std::string::npos) << report;
+        EXPECT_NE(report.find("nothing is moved."), std::string::npos) << report;
+      }
+      EXPECT_EQ(grid->rowCount(), rows);
+      EXPECT_EQ(grid->columnCount(), columns);
+    } else {
+      EXPECT_TRUE(reports.empty());
+    }
   }
 }
 

@@ -39,7 +39,8 @@ public:
   // Shows the row's value in a widget of this editor; never writes the row.
   virtual void setEditorData(QWidget* editor, OvFieldItem* item) const = 0;
   virtual void setModelData(QWidget* editor, OvFieldItem* item) const = 0;
-  // The value's text form; empty for an empty value.
+  // The value's text form; empty for an empty value, and over objects that disagree, whose row
+  // holds only a stand-in that none of them may have.
   virtual QString getText(OvFieldItem* item);
   // A null pixmap here.
   virtual QPixmap getPixmap(OvFieldItem* item);

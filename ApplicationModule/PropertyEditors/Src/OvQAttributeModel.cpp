@@ -223,6 +223,9 @@ QVariant OvQAttributeModel::data(const QModelIndex& index, int role) const
       return role == Qt::DisplayRole
                  ? QVariant(QString::fromLatin1(OvFoundation::OvEnumerationType::scInvalidEnumValue))
                  : QVariant(QString());
+    // Objects that disagree show no value, as their cell does.
+    if (field->isValueUndefined())
+      return QString();
     return toQString(field->getValue().toString());
   }
   return QVariant();

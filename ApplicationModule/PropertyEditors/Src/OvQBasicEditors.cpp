@@ -209,7 +209,15 @@ void OvQBoolEditor::setEditorData(QWidget* editor, OvFieldItem* item) const
   if (box == nullptr || !value.isOfType<bool>())
     return;
   OvLoadingScope loading;
+  // Objects that disagree are neither true nor false: the box is partly checked, with no text,
+  // and the user's click makes it one of the two for all of them.
+  if (item->isValueUndefined()) {
+    box->setCheckState(Qt::PartiallyChecked);
+    box->setText(QString());
+    return;
+  }
   const bool checked = value.toInt() != 0;
+  box->setTristate(false);
   box->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
   box->setText(checked ? tr("True") : tr("False"));
 }
@@ -218,6 +226,9 @@ void OvQBoolEditor::setModelData(QWidget* editor, OvFieldItem* item) const
 {
   QCheckBox* box = qobject_cast<QCheckBox*>(editor);
   if (box == nullptr)
+    return;
+  // A box still partly checked shows no value to write.
+  if (box->checkState() == Qt::PartiallyChecked)
     return;
   const OvField current = item->getValue();
   const bool checked = box->checkState() == Qt::Checked;
@@ -228,6 +239,8 @@ void OvQBoolEditor::setModelData(QWidget* editor, OvFieldItem* item) const
 
 QString OvQBoolEditor::getText(OvFieldItem* item)
 {
+  if (item->isValueUndefined())
+    return QString();
   return item->getValue().toInt() != 0 ? tr("True") : tr("False");
 }
 
@@ -240,6 +253,10 @@ void OvQBoolEditor::valueChangedSlot(int pState)
     box->setText(tr("True"));
   else if (pState == Qt::Unchecked)
     box->setText(tr("False"));
+  // Once the user made the box true or false it toggles between the two: partly checked is
+  // no value the user can choose.
+  if (pState != Qt::PartiallyChecked && box->isTristate())
+    box->setTristate(false);
   if (isLoadingEditor())
     return;
   OvFieldItem* item = getFieldItem(box);
@@ -288,6 +305,12 @@ void OvQColorEditor::setEditorData(QWidget* editor, OvFieldItem* item) const
   const OvField value = item->getValue();
   if (!value.isOfType<OvColor>())
     return;
+  // Objects that disagree have no colour in common: the button shows none rather than the
+  // row's stand-in.
+  if (item->isValueUndefined()) {
+    button->setStyleSheet(QString());
+    return;
+  }
   const QColor color = toQColor(value.getValue<OvColor>());
   const float luminance = 0.2126f * float(color.red()) + 0.7152f * float(color.green()) + 0.0722f * float(color.blue());
   const QColor text = luminance < 128.0f ? QColor(255, 255, 255) : QColor(0, 0, 0);
@@ -300,7 +323,7 @@ void OvQColorEditor::setModelData(QWidget* /*editor*/, OvFieldItem* /*item*/) co
 QString OvQColorEditor::getText(OvFieldItem* item)
 {
   const OvField value = item->getValue();
-  if (!value.isOfType<OvColor>())
+  if (!value.isOfType<OvColor>() || item->isValueUndefined())
     return QString();
   const OvColor& color = value.getValue<OvColor>();
   // A component that is not finite has no byte: it shows as its text form.
@@ -317,7 +340,7 @@ QString OvQColorEditor::getText(OvFieldItem* item)
 QPixmap OvQColorEditor::getPixmap(OvFieldItem* item)
 {
   const OvField value = item->getValue();
-  if (!value.isOfType<OvColor>())
+  if (!value.isOfType<OvColor>() || item->isValueUndefined())
     return QPixmap();
   QColor color = toQColor(value.getValue<OvColor>());
   color.setAlpha(255);
@@ -431,6 +454,9 @@ QWidget* OvQEnumEditor::createEditor(QWidget* parent, OvFieldItem* item) const
 
 QString OvQEnumEditor::getText(OvFieldItem* item)
 {
+  // Objects that disagree have no name in common; the row's value is only the type's first.
+  if (item->isValueUndefined())
+    return QString();
   const std::string text = item->getValue().toString();
   if (text.empty())
     return QString::fromLatin1(OvFoundation::OvEnumerationType::scInvalidEnumValue);

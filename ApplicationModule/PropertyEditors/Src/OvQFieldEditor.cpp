@@ -29,6 +29,8 @@ bool OvQFieldEditor::isStaticAttributesOnlyEditor() const
 
 QString OvQFieldEditor::getText(OvFieldItem* item)
 {
+  if (item->isValueUndefined())
+    return QString();
   return toQString(item->getValue().toString());
 }
 

@@ -662,6 +662,94 @@ TEST_F(OvDelegateTest, FontFamiliesAreChosenOrTyped)
   object->destroy();
 }
 
+// Objects edited together that disagree show no value: not in the painted cell, nor in the
+// model's text, nor in the editor, which shows no choice made (a partly checked box without
+// text, a combo box without a current name, a colour button without a colour). Objects that
+// agree show their value everywhere.
+TEST_F(OvDelegateTest, ObjectsThatDisagreeShowNoValue)
+{
+  struct Case
+  {
+    const char* name;
+    OvField first;
+    OvField second;
+    const char* agreedText; // what the cell shows when both hold the first value
+  };
+  const Case cases[] = {
+      {"booleans", OvField(true), OvField(false), "True"},
+      {"enumerations", OvField(OvFoundation::eDisabled), OvField(OvFoundation::eEnabled), nullptr},
+      {"colours", OvField(OvColor(1.0f, 0.0f, 0.0f, 1.0f)), OvField(OvColor(0.0f, 0.0f, 1.0f, 1.0f)),
+       "[255, 0, 0] (255)"},
+      {"integers", OvField(1), OvField(2), "1"},
+      {"doubles", OvField(1.5), OvField(2.5), nullptr},
+  };
+  for (const Case& c : cases)
+    for (const bool agree : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (agree ? ", agreeing" : ", disagreeing"));
+      OvDynamicObject* first = OvDynamicObject::create();
+      OvDynamicObject* second = OvDynamicObject::create();
+      ASSERT_TRUE(first->addAttribute(true, "Value", c.first, false, false));
+      ASSERT_TRUE(second->addAttribute(true, "Value", agree ? c.first : c.second, false, false));
+      mView.reset(new QTreeView());
+      mDelegate = new OvQAttributeItemDelegate(mView.get());
+      mView->setItemDelegate(mDelegate);
+      mView->resize(400, 300);
+      mModel.reset(new OvQAttributeModel(nullptr, false, false, false, false, &mCategories));
+      OvFieldItem* item = mModel->addItem(
+          "Value", {{first, first->getAttribute("Value")}, {second, second->getAttribute("Value")}}, nullptr);
+      ASSERT_NE(item, nullptr);
+      ASSERT_NO_FATAL_FAILURE(showModel());
+      OvQFieldEditor* editor = OvQAttributeItemDelegate::findFieldEditor(item);
+      ASSERT_NE(editor, nullptr);
+      const QString agreed = c.agreedText != nullptr ? QString::fromLatin1(c.agreedText) : editor->getText(item);
+
+      const std::string text = editor->getText(item).toStdString();
+      const std::string modelText = mModel->data(mModel->index(0, 1)).toString().toStdString();
+      const std::string lines = Testing::OvPaintedText::of(mView->viewport()).join(QLatin1Char('|')).toStdString();
+      const bool swatch = !editor->getPixmap(item).isNull();
+      if (agree) {
+        EXPECT_FALSE(text.empty());
+        EXPECT_EQ(text, agreed.toStdString());
+        EXPECT_FALSE(modelText.empty());
+        EXPECT_EQ(lines, "Value " + agreed.toStdString());
+        EXPECT_EQ(swatch, c.first.isOfType<OvColor>());
+      } else {
+        EXPECT_EQ(text, "");
+        EXPECT_EQ(modelText, "");
+        EXPECT_EQ(lines, "Value");
+        EXPECT_FALSE(swatch);
+      }
+
+      QWidget* widget = openEditor(0);
+      ASSERT_NE(widget, nullptr);
+      if (QCheckBox* box = qobject_cast<QCheckBox*>(widget)) {
+        EXPECT_EQ(box->checkState(), agree ? Qt::Checked : Qt::PartiallyChecked);
+        EXPECT_EQ(box->text().toStdString(), agree ? "True" : "");
+        // The user's clicks make the box true, then false, for both objects; partly checked
+        // is never one of the states a click gives.
+        for (const bool expected : agree ? std::vector<bool>{false, true} : std::vector<bool>{true, false, true}) {
+          QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(box->height() / 2, box->height() / 2));
+          EXPECT_EQ(box->checkState(), expected ? Qt::Checked : Qt::Unchecked);
+          EXPECT_EQ(box->text().toStdString(), expected ? "True" : "False");
+          EXPECT_EQ(first->getAttributeValue("Value").toInt(), int(expected));
+          EXPECT_EQ(second->getAttributeValue("Value").toInt(), int(expected));
+        }
+      } else if (QComboBox* names = qobject_cast<QComboBox*>(widget)) {
+        EXPECT_EQ(names->currentIndex() < 0, !agree);
+        EXPECT_EQ(names->currentText().toStdString(), agree ? agreed.toStdString() : "");
+      } else if (QPushButton* button = qobject_cast<QPushButton*>(widget)) {
+        EXPECT_EQ(button->text().toStdString(), "...");
+        EXPECT_EQ(button->styleSheet().contains(QLatin1String("background-color: #ff0000;")), agree)
+            << button->styleSheet().toStdString();
+        EXPECT_EQ(button->styleSheet().isEmpty(), !agree) << button->styleSheet().toStdString();
+      }
+      mView.reset();
+      mModel.reset();
+      first->destroy();
+      second->destroy();
+    }
+}
+
 // Closing a cell's editor without changing it writes nothing: neither a value cut to the
 // decimals or the range the editor shows, nor the first object's value over the others of
 // a row whose objects disagree.

@@ -14,6 +14,7 @@ ov_link_programs(${OV_FREEIMAGE_LIBRARY} OvScene_ResourcePackage_Tests OvScene_R
 # benchmark program only.
 ov_link_openscenegraph(OV_BENCHMARK_WITH_OSG OvScene_ResourcePackage_Benchmarks COMPONENTS osgDB)
 
-# The image tests read the same files through OpenSceneGraph's image readers when Debian's
+# The image tests read the same files through OpenSceneGraph's image readers, and the ray
+# tests cast the same rays through its segment intersector, when Debian's
 # libopenscenegraph-dev is installed; the peer links into the test program only.
-ov_link_openscenegraph(OV_TEST_WITH_OSG OvScene_ResourcePackage_Tests COMPONENTS osgDB)
+ov_link_openscenegraph(OV_TEST_WITH_OSG OvScene_ResourcePackage_Tests COMPONENTS osgDB osgUtil)

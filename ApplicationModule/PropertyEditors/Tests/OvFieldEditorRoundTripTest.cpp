@@ -792,8 +792,9 @@ TEST_F(OvRoundTripTest, AnEmptyOrHalfTypedNumberChangesNothing)
       else
         QTest::keyClick(box, leaving);
       QApplication::processEvents();
-      if (leaving == Qt::Key_Return)
+      if (leaving == Qt::Key_Return) {
         EXPECT_EQ(box->text(), shown);
+      }
       EXPECT_EQ(exactly(object->getAttributeValue("Value")), exactly(c.initial));
       mEditor->editObject(nullptr);
       QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

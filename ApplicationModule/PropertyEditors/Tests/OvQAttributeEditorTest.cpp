@@ -258,8 +258,9 @@ TEST_F(OvAttributeEditorTest, EveryAttributeShowsWithItsCategoryFlagsAndValue)
       ASSERT_NE(row, shown.end());
       EXPECT_EQ(row->second.category, c.category);
       EXPECT_EQ(row->second.editable, c.editable);
-      if (std::string(c.name) != "Values")
+      if (std::string(c.name) != "Values") {
         EXPECT_EQ(row->second.value, QString::fromLatin1(together ? c.both : c.one));
+      }
     }
   }
 }

@@ -179,10 +179,12 @@ TEST_P(TvsQSmartLearningAtomEditorServerAnswersTest, ADamagedAnswerForAnActivity
   QSignalSpy failures(mModel.get(), &TvsQLearningContentDataModel::readFailed);
   mServer.failNext("GET", answer.status, answer.body, ("/la/" + cWriting).toLatin1());
   editor->initialize(cAtom);
+  // The two activities are read side by side: the row of the one may show before the damaged
+  // answer for the other is in.
   ASSERT_TRUE(waitUntil([&]() { return rows(*editor)->count() >= 1; }));
+  EXPECT_TRUE(waitUntil([&]() { return failures.count() >= 1; })) << "the damaged answer is told";
   QTest::qWait(50);
   EXPECT_EQ(rowNames(*editor), QStringList{QStringLiteral("Reading")});
-  EXPECT_GE(failures.count(), 1) << "the damaged answer is told";
 
   TvsQSmartLearningAtom* shown = mModel->getStore<TvsQSmartLearningAtom>()->findLocalCopy(cAtom);
   ASSERT_NE(shown, nullptr);

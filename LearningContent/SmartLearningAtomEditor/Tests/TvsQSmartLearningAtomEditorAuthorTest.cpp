@@ -359,8 +359,13 @@ TEST_F(TvsQSmartLearningAtomEditorAuthorTest, AnEditWhileASaveIsOnItsWayIsNeithe
     const auto settled = [&]() {
       return !editor->hasUnsavedChanges() && storedName() == QStringLiteral("Numbers and counting");
     };
-    // The edit made meanwhile goes with a later save, or waits, marked, for the next one.
-    if (!waitUntil(settled, 3000)) {
+    // The edit made meanwhile goes with a later save, or waits, marked, for the next one: once
+    // no save of the objective is on its way, it is either on the server or still marked.
+    ASSERT_TRUE(waitUntil([&]() {
+      return settled() ||
+             (!mModel->getStore<TvsQSmartLearningAtom>()->isCommitInFlight(id) && editor->hasUnsavedChanges());
+    }));
+    if (!settled()) {
       ASSERT_TRUE(editor->hasUnsavedChanges()) << storedName().toStdString();
       click(*editor, "mSaveButton");
       ASSERT_TRUE(waitUntil(settled)) << storedName().toStdString();

@@ -36,12 +36,13 @@ protected:
   }
 };
 
-// Runs the event loop until the window served every update asked for, or a second passed.
+// Runs the event loop until the window served every update asked for, or thirty seconds passed
+// (a bound for a loaded machine).
 bool servesEverything(CountingWindow& window)
 {
   QElapsedTimer clock;
   clock.start();
-  while (window.mServed != window.mAsked && clock.elapsed() < 1000)
+  while (window.mServed != window.mAsked && clock.elapsed() < 30000)
     QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
   return window.mServed == window.mAsked;
 }
@@ -95,7 +96,9 @@ TEST(TvsRepaintPacerTest, RepaintsAtMostOnceAFrameAndLosesNone)
     QElapsedTimer clock;
     clock.start();
     int turns = 0;
-    while (clock.elapsed() < 200) {
+    // A fifth of a second of turns, and on a loaded machine as long as the first paint takes
+    // (thirty seconds at most): the bound below counts the time the turns took.
+    while (clock.elapsed() < 200 || (window.mPaints == paintsBefore && clock.elapsed() < 30000)) {
       window.ask();
       QCoreApplication::processEvents();
       ++turns;

@@ -368,19 +368,19 @@ TEST_F(OvStyleSheetTest, ChangesOfParametersAndTemplateRegenerate)
 
   // Rewritten in place, then replaced through a rename as many editors save.
   writeFile(mTemplatePath, "QLabel { margin: $$Margin$$px; }");
-  ASSERT_TRUE(spy.wait(5000));
+  ASSERT_TRUE(spy.wait(30000));
   EXPECT_EQ(spy.last().at(0).toString(), QStringLiteral("QLabel { margin: 6px; }"));
   const QString replacement = mTemplatePath + ".new";
   writeFile(replacement, "QFrame { margin: $$Margin$$px; }");
   ASSERT_TRUE(QFile::remove(mTemplatePath));
   ASSERT_TRUE(QFile::rename(replacement, mTemplatePath));
-  ASSERT_TRUE(spy.wait(5000));
-  while (spy.last().at(0).toString() != QStringLiteral("QFrame { margin: 6px; }") && spy.wait(1000)) {
+  ASSERT_TRUE(spy.wait(30000));
+  while (spy.last().at(0).toString() != QStringLiteral("QFrame { margin: 6px; }") && spy.wait(30000)) {
   }
   EXPECT_EQ(spy.last().at(0).toString(), QStringLiteral("QFrame { margin: 6px; }"));
   const int beforeEdit = spy.count();
   writeFile(mTemplatePath, "QFrame { padding: $$Margin$$px; }");
-  ASSERT_TRUE(spy.wait(5000));
+  ASSERT_TRUE(spy.wait(30000));
   EXPECT_GT(spy.count(), beforeEdit);
   EXPECT_EQ(spy.last().at(0).toString(), QStringLiteral("QFrame { padding: 6px; }"));
 

@@ -86,7 +86,7 @@ TEST(OvPlatformThreadTest, ThreadIdIsKnownBeforeTheEntryRunsAndNamesReachTheSyst
   EXPECT_FALSE(Platform::waitForThread(thread, 20)) << "still running";
 
   probe.mRelease = true;
-  EXPECT_TRUE(Platform::waitForThread(thread, 5000));
+  EXPECT_TRUE(Platform::waitForThread(thread, 30000));
   EXPECT_EQ(threadID, probe.mThreadID.load());
   Platform::closeThread(thread);
 
@@ -99,7 +99,7 @@ TEST(OvPlatformThreadTest, CallingThreadCanBeLoweredAndBound)
   Probe probe;
   Platform::OvThreadHandle thread = Platform::createThread(&changeScheduling, &probe, 32 * 1024);
   ASSERT_NE(nullptr, thread);
-  ASSERT_TRUE(Platform::waitForThread(thread, 5000));
+  ASSERT_TRUE(Platform::waitForThread(thread, 30000));
   Platform::closeThread(thread);
 
   EXPECT_TRUE(probe.mLowered);

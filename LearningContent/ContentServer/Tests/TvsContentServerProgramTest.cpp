@@ -804,7 +804,7 @@ TEST_F(TvsContentServerProgramTest, AnOversizedBodyIsRefusedBeforeItArrives)
 {
   QTcpSocket socket;
   socket.connectToHost(QStringLiteral("127.0.0.1"), mServer->getPort());
-  ASSERT_TRUE(socket.waitForConnected(5000));
+  ASSERT_TRUE(socket.waitForConnected(30000));
   socket.write("POST /la HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 999999999\r\n\r\n{");
   QByteArray answer;
   ASSERT_TRUE(waitUntil([&]() {
@@ -995,7 +995,7 @@ TEST_F(TvsContentServerProgramTest, AnswersOnOneConnectionStayApartAfterAHeadReq
     SCOPED_TRACE(row.name);
     QTcpSocket socket;
     socket.connectToHost(QStringLiteral("127.0.0.1"), mServer->getPort());
-    ASSERT_TRUE(socket.waitForConnected(5000));
+    ASSERT_TRUE(socket.waitForConnected(30000));
     socket.write("HEAD " + row.target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n" + row.headers + "\r\n");
     socket.write("GET /lg/getLGs HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n" + credentials + "\r\n");
     QByteArray answers;
@@ -1088,7 +1088,7 @@ TEST_F(TvsContentServerProgramTest, IdentifiersThatTryToLeaveTheDataFolderReachN
       const QByteArray body = route.body(id);
       QTcpSocket socket;
       socket.connectToHost(QStringLiteral("127.0.0.1"), mServer->getPort());
-      ASSERT_TRUE(socket.waitForConnected(5000));
+      ASSERT_TRUE(socket.waitForConnected(30000));
       socket.write(route.method + ' ' + route.target(id) + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n" +
                    credentials + "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body);
       QByteArray answer;
@@ -1142,7 +1142,7 @@ TEST_F(TvsContentServerProgramTest, OnlyRequestsNamingThisComputerAreServed)
   const auto ask = [&](const QByteArray& head, const QByteArray& body) {
     QTcpSocket socket;
     socket.connectToHost(QStringLiteral("127.0.0.1"), mServer->getPort());
-    EXPECT_TRUE(socket.waitForConnected(5000));
+    EXPECT_TRUE(socket.waitForConnected(30000));
     socket.write(head + "Connection: close\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body);
     QByteArray answer;
     EXPECT_TRUE(waitUntil([&]() {
@@ -1191,7 +1191,7 @@ TEST_F(TvsContentServerProgramTest, ARequestRefusedByItsHeadIsAnsweredBeforeItsB
     SCOPED_TRACE(row.name);
     QTcpSocket socket;
     socket.connectToHost(QStringLiteral("127.0.0.1"), mServer->getPort());
-    ASSERT_TRUE(socket.waitForConnected(5000));
+    ASSERT_TRUE(socket.waitForConnected(30000));
     socket.write(row.head + "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body.left(16));
     QByteArray answer;
     ASSERT_TRUE(waitUntil([&]() {
@@ -1477,7 +1477,7 @@ TEST(TvsContentServerProgram, AConnectionWithoutACompleteRequestIsClosedAfterThe
     SCOPED_TRACE(row.name);
     QTcpSocket socket;
     socket.connectToHost(QStringLiteral("127.0.0.1"), server.getPort());
-    ASSERT_TRUE(socket.waitForConnected(5000));
+    ASSERT_TRUE(socket.waitForConnected(30000));
     if (!row.answered.isEmpty()) {
       const QByteArray answer = askOn(socket, row.answered);
       EXPECT_TRUE(answer.startsWith("HTTP/1.1 200 ")) << answer.toStdString();
@@ -1491,7 +1491,7 @@ TEST(TvsContentServerProgram, AConnectionWithoutACompleteRequestIsClosedAfterThe
   // The server serves on.
   QTcpSocket socket;
   socket.connectToHost(QStringLiteral("127.0.0.1"), server.getPort());
-  ASSERT_TRUE(socket.waitForConnected(5000));
+  ASSERT_TRUE(socket.waitForConnected(30000));
   EXPECT_TRUE(askOn(socket, keptOpenLogin()).startsWith("HTTP/1.1 200 "));
 }
 

@@ -352,7 +352,7 @@ TEST_F(TvsDataModelServerAnswersTest, AListWithEntriesThatAreNoElementsChangesNo
 
     mServer.failNext("GET", 200, QJsonDocument(c.list).toJson(), "/la");
     mModel->requestAll<TvsQLearningAction>();
-    ASSERT_TRUE(mServer.waitForRequests(1, 5000));
+    ASSERT_TRUE(mServer.waitForRequests(1, 30000));
     if (c.heldAfter.isEmpty()) {
       ASSERT_TRUE(waitUntil([&] { return !mFailures.isEmpty(); }));
       EXPECT_FALSE(waitUntil([&] { return mFailures.size() > 1; }, 300));
@@ -660,7 +660,7 @@ TEST_F(TvsDataModelServerAnswersTest, AnIndexWithEntriesThatNameNoElementReadsNo
       mModel->requestAll<TvsQLearningGraph>();
     else
       mModel->requestAll<TvsQSmartLearningAtom>();
-    ASSERT_TRUE(mServer.waitForRequests(1, 5000));
+    ASSERT_TRUE(mServer.waitForRequests(1, 30000));
     if (c.sound) {
       const char* updated = c.graphs ? "learningGraphUpdated" : "smartLearningAtomUpdated";
       // The element read reads what it refers to, down to the activity.

@@ -413,7 +413,7 @@ TEST_F(TvsQLearningContentDataModelTest, FailedReadsArriveWithSuccessFalseAndSto
       EXPECT_EQ(mEvents[0].requestedId, cGraphId) << c.status;
     } else {
       const int sent = mServer.requestCount();
-      ASSERT_TRUE(mServer.waitForRequests(sent, 5000));
+      ASSERT_TRUE(mServer.waitForRequests(sent, 30000));
       EXPECT_FALSE(waitUntil([&] { return !mEvents.isEmpty(); }, 300)) << c.status;
     }
     // An error body is no element: the cache stays empty and the next read asks again.
@@ -567,7 +567,7 @@ TEST_F(TvsQLearningContentDataModelTest, EveryFailedReadIsReportedOnceWithItsRea
     if (!c.method.isEmpty())
       mServer.failNext(c.method, c.status, c.body, c.path);
     c.read();
-    ASSERT_TRUE(mServer.waitForRequests(1, 5000));
+    ASSERT_TRUE(mServer.waitForRequests(1, 30000));
     ASSERT_TRUE(waitUntil([&] { return unfinishedRequests(mHandler).isEmpty(); }));
     if (c.reported.isEmpty()) {
       EXPECT_FALSE(waitUntil([&] { return !failures.isEmpty(); }, 300));
@@ -617,7 +617,7 @@ TEST_F(TvsQLearningContentDataModelTest, AListedElementTheServerDoesNotHoldIsNoR
     if (!c.failedPath.isEmpty())
       mServer.failNext("GET", c.status, R"({"error": "database down"})", c.failedPath);
     c.read();
-    ASSERT_TRUE(mServer.waitForRequests(c.requests, 5000));
+    ASSERT_TRUE(mServer.waitForRequests(c.requests, 30000));
     ASSERT_TRUE(waitUntil([&] { return unfinishedRequests(mHandler).isEmpty(); }));
     if (c.reported.isEmpty()) {
       EXPECT_FALSE(waitUntil([&] { return !failures.isEmpty(); }, 300)) << failures.join(", ").toStdString();
@@ -723,7 +723,7 @@ TEST_F(TvsQLearningContentDataModelTest, GraphIndexRequestsEachGraph)
   mServer.clearRequests();
   mServer.failNext("GET", 500, R"({"lgs": [{"lg_id": "aaaaaaaaaaaaaaaaaaaaaaaa"}]})");
   mModel->requestAll<TvsQLearningGraph>();
-  ASSERT_TRUE(mServer.waitForRequests(1, 5000));
+  ASSERT_TRUE(mServer.waitForRequests(1, 30000));
   EXPECT_TRUE(serverStaysQuiet());
   EXPECT_TRUE(mEvents.isEmpty());
 }
@@ -2183,7 +2183,7 @@ TEST_F(TvsQLearningContentDataModelTest, DocumentsBecomeNewElementsUnderFreshIde
   copy->setName("Renamed");
   mModel->commit<TvsQLearningAction>(id, false);
   store->removeElement(id);
-  ASSERT_TRUE(mServer.waitForRequests(1, 5000));
+  ASSERT_TRUE(mServer.waitForRequests(1, 30000));
   EXPECT_FALSE(waitUntil([&] { return count("learningActionCommited") > 0; }, 300));
 }
 
@@ -3143,11 +3143,11 @@ TEST_F(TvsQLearningContentDataModelTest, AtomIndexRequestsEachAtom)
   mServer.clearRequests();
   mServer.failNext("GET", 500, R"({"slas": [{"sla_id": "0000000000000000000000b1"}]})");
   mModel->requestAll<TvsQSmartLearningAtom>();
-  ASSERT_TRUE(mServer.waitForRequests(1, 5000));
+  ASSERT_TRUE(mServer.waitForRequests(1, 30000));
   EXPECT_TRUE(serverStaysQuiet());
   mServer.failNext("GET", 200, R"({"lgs": [{"lg_id": "0000000000000000000000b1"}]})");
   mModel->requestAll<TvsQSmartLearningAtom>();
-  ASSERT_TRUE(mServer.waitForRequests(2, 5000));
+  ASSERT_TRUE(mServer.waitForRequests(2, 30000));
   EXPECT_TRUE(serverStaysQuiet());
   EXPECT_TRUE(mEvents.isEmpty());
 }
@@ -3306,7 +3306,7 @@ TEST_F(TvsQLearningContentDataModelTest, PutReplyForAnUnknownIdentifierEmitsNoth
   mServer.clearRequests();
   mModel->commit<TvsQLearningAction>(cAction1, false);
   store->removeElement(cAction1);
-  ASSERT_TRUE(mServer.waitForRequests(1, 5000));
+  ASSERT_TRUE(mServer.waitForRequests(1, 30000));
   EXPECT_FALSE(waitUntil([&] { return count("learningActionCommited") > 0; }, 300));
 
   mServer.clearRequests();

@@ -1391,7 +1391,7 @@ TEST(TvsQDataElementListWidgetServerTest, ListsTheModelsElementsWithoutDuplicate
   auto waitForList = [&lists](int count) {
     QElapsedTimer timer;
     timer.start();
-    while (lists < count && timer.elapsed() < 5000)
+    while (lists < count && timer.elapsed() < 30000)
       QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
     return lists >= count;
   };

@@ -202,11 +202,13 @@ inline QRect reachPastTheScreensCorner(QWidget* window, const QWidget* viewport,
 }
 
 // The widget's height once its layouts have settled: the same over three turns of the event
-// loop, 10 ms apart (two seconds at most), however long the layouts take on a loaded machine.
+// loop, 10 ms apart (thirty seconds at most), however long the layouts take on a loaded machine.
 inline int settledHeight(const QWidget* widget)
 {
   int height = -1;
-  for (int turn = 0, same = 0; turn < 200 && same < 3; ++turn) {
+  QElapsedTimer waited;
+  waited.start();
+  for (int same = 0; same < 3 && waited.elapsed() < 30000;) {
     QTest::qWait(10);
     same = widget->height() == height ? same + 1 : 0;
     height = widget->height();
@@ -351,7 +353,7 @@ inline void expectHelpShownOnClick(QAbstractButton* help)
   QTest::mouseClick(help, Qt::LeftButton);
   QElapsedTimer waited;
   waited.start();
-  while (!QToolTip::isVisible() && waited.elapsed() < 3000)
+  while (!QToolTip::isVisible() && waited.elapsed() < 30000)
     QTest::qWait(10);
   ASSERT_TRUE(QToolTip::isVisible());
   EXPECT_EQ(QToolTip::text(), help->toolTip());

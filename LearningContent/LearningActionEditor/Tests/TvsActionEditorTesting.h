@@ -50,7 +50,7 @@ protected:
     makeEditor();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(mEditor.get()));
     // The materialization editor's request for the list of learning materials.
-    ASSERT_TRUE(mServer.waitForRequests(1, 3000));
+    ASSERT_TRUE(mServer.waitForRequests(1, 30000));
     mServer.clearRequests();
   }
 

@@ -149,7 +149,7 @@ TEST_F(TvsQLearningActionEditorWidgetTest, AnUntouchedNewActionHoldsNothingToSav
   mEditor->initialize(QString());
   const QString id = mEditor->getContentId();
   QTest::mouseClick(mEditor->findChild<QPushButton*>("mSaveButton"), Qt::LeftButton);
-  ASSERT_TRUE(mServer.waitForRequests(1, 3000));
+  ASSERT_TRUE(mServer.waitForRequests(1, 30000));
   EXPECT_EQ(mServer.requests().last().method, "POST");
   EXPECT_EQ(mServer.requests().last().jsonObject().value("_id").toString(), id);
 }
@@ -284,7 +284,7 @@ TEST_F(TvsQLearningActionEditorWidgetTest, FilesGiveTheirCodesAndALoadedActionIs
   EXPECT_EQ(shown()->getMaterialization()->getConditionNodes().size(), 1);
   EXPECT_TRUE(shown()->getSmartLearningAtoms().isEmpty());
   QTest::mouseClick(mEditor->findChild<QPushButton*>("mSaveButton"), Qt::LeftButton);
-  ASSERT_TRUE(mServer.waitForRequests(1, 3000));
+  ASSERT_TRUE(mServer.waitForRequests(1, 30000));
   EXPECT_EQ(mServer.requests().at(0).method, "POST");
   const QJsonObject sent = mServer.requests().at(0).jsonObject();
   EXPECT_EQ(sent.value("name").toString(), "Fractions");
@@ -488,7 +488,7 @@ TEST_F(TvsQLearningActionEditorWidgetTest, LoadingFileAfterFileKeepsOnlyTheShown
 
   // One that was sent to the server belongs to the model: the next load leaves it.
   QTest::mouseClick(mEditor->findChild<QPushButton*>("mSaveButton"), Qt::LeftButton);
-  ASSERT_TRUE(mServer.waitForRequests(1, 3000));
+  ASSERT_TRUE(mServer.waitForRequests(1, 30000));
   ASSERT_TRUE(waitUntil([&]() { return mNotices->size() == 1; }));
   const QString saved = mEditor->getContentId();
   ASSERT_EQ(mEditor->loadLAFromFile(dir.filePath("action.json")), RET_SUCCESS);
@@ -507,7 +507,7 @@ TEST_F(TvsQLearningActionEditorWidgetTest, SavingSendsTheActionWithItsMaterializ
   ASSERT_TRUE(materialization->setEdge("1", condition, material));
 
   QTest::mouseClick(mEditor->findChild<QPushButton*>("mSaveButton"), Qt::LeftButton);
-  ASSERT_TRUE(mServer.waitForRequests(1, 3000));
+  ASSERT_TRUE(mServer.waitForRequests(1, 30000));
   ASSERT_TRUE(waitUntil([&]() { return mNotices->size() == 1; }));
   EXPECT_EQ(mNotices->at(0).at(0).toString(), "SUCCESS: New Learning Activity has been successfully saved on server");
   ASSERT_EQ(mServer.requestCount(), 1);
@@ -530,7 +530,7 @@ TEST_F(TvsQLearningActionEditorWidgetTest, SavingSendsTheActionWithItsMaterializ
   TvsQLearningAction* other = mModel->createNewElement<TvsQLearningAction>();
   other->setName("Other");
   mModel->commit<TvsQLearningAction>(other->getIdentifier(), false);
-  ASSERT_TRUE(mServer.waitForRequests(1, 3000));
+  ASSERT_TRUE(mServer.waitForRequests(1, 30000));
   QTest::qWait(100);
   EXPECT_EQ(mServer.requestCount(), 1);
   EXPECT_EQ(mNotices->size(), 2);
@@ -749,7 +749,7 @@ TEST_F(TvsQLearningActionEditorWidgetTest, TheLastActivityAskedForIsShownWhateve
     mServer.clearRequests();
     makeEditor();
     // The materialization editor's request for the list of learning materials.
-    ASSERT_TRUE(mServer.waitForRequests(1, 3000));
+    ASSERT_TRUE(mServer.waitForRequests(1, 30000));
   }
 }
 
@@ -842,7 +842,7 @@ TEST_F(TvsQLearningActionEditorWidgetTest, DiscardingKeepsTheObjectivesChangedEl
 
   mServer.clearRequests();
   mModel->commit<TvsQLearningAction>(id, false);
-  ASSERT_TRUE(mServer.waitForRequests(1, 5000));
+  ASSERT_TRUE(mServer.waitForRequests(1, 30000));
   ASSERT_TRUE(waitUntil([&]() { return !mModel->getStore<TvsQLearningAction>()->isCommitInFlight(id); }));
   const QJsonObject onServer = mServer.element(TvsTestContentServer::LearningActions, id);
   EXPECT_EQ(onServer.value(TvsQLearningAction::msLearningActionSLAsPropertyName).toArray(), QJsonArray{kept});

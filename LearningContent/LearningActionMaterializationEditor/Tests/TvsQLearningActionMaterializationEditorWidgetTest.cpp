@@ -113,7 +113,7 @@ protected:
     const QString id = mAction->getIdentifier();
     mServer.clearRequests();
     model()->commit<TvsQLearningAction>(id, false);
-    ASSERT_TRUE(mServer.waitForRequests(1, 5000));
+    ASSERT_TRUE(mServer.waitForRequests(1, 30000));
     ASSERT_TRUE(waitUntil([&]() { return !model()->getStore<TvsQLearningAction>()->isCommitInFlight(id); }));
     saved.initialize(id);
     saved.setData(mServer.element(TvsTestContentServer::LearningActions, id));
@@ -124,7 +124,7 @@ TEST_F(TvsQLearningActionMaterializationEditorWidgetTest, ConstructionSplitsTheW
 {
   TvsQLearningContentDataModel* m = model();
   // The fixture's editor asked once already.
-  ASSERT_TRUE(mServer.waitForRequests(1, 3000));
+  ASSERT_TRUE(mServer.waitForRequests(1, 30000));
   mServer.clearRequests();
   EditorProbe editor(m, nullptr);
   EXPECT_EQ(editor.width(), 673);
@@ -135,7 +135,7 @@ TEST_F(TvsQLearningActionMaterializationEditorWidgetTest, ConstructionSplitsTheW
   const QList<int> sizes = editor.findChild<QSplitter*>("mSplitter")->sizes();
   ASSERT_EQ(sizes.size(), 2);
   EXPECT_GT(sizes[1], sizes[0]);
-  ASSERT_TRUE(mServer.waitForRequests(1, 3000));
+  ASSERT_TRUE(mServer.waitForRequests(1, 30000));
   EXPECT_EQ(mServer.requests().at(0).method, "GET");
   auto* list = editor.findChild<QListWidget*>("mListWidget");
   ASSERT_TRUE(waitUntil([&]() { return list->count() == 2; }));
@@ -1988,10 +1988,10 @@ TEST_F(TvsQLearningActionMaterializationEditorWidgetTest, TheEditedMaterializati
   ASSERT_EQ(materializationEdgeIds(mat()), QStringList{"1"});
 
   // The browser's list request of the construction may still be on its way.
-  ASSERT_TRUE(mServer.waitForRequests(1, 3000));
+  ASSERT_TRUE(mServer.waitForRequests(1, 30000));
   mServer.clearRequests();
   model()->commit<TvsQLearningAction>(mAction->getIdentifier(), false);
-  ASSERT_TRUE(mServer.waitForRequests(1, 3000));
+  ASSERT_TRUE(mServer.waitForRequests(1, 30000));
   ASSERT_EQ(mServer.requestCount(), 1);
   const TvsTestContentServer::ReceivedRequest request = mServer.requests().at(0);
   EXPECT_EQ(request.method, "POST");

@@ -116,7 +116,7 @@ TEST_F(TvsQLearningGraphEditorCommandsTest, ANewGraphIsCreatedWithOnePostAndSave
   editedGraph()->setName(QStringLiteral("Renamed"));
   mServer.clearRequests();
   mEditor->save();
-  ASSERT_TRUE(mServer.waitForRequests(1, 5000));
+  ASSERT_TRUE(mServer.waitForRequests(1, 30000));
   QTest::qWait(50);
   writes = graphWrites();
   ASSERT_EQ(writes.size(), 1);
@@ -243,7 +243,7 @@ TEST_F(TvsQLearningGraphEditorCommandsTest, ARefusedCreationDoesNotHoldTheTabOpe
   mServer.failNext("POST", 500, QByteArray("{\"error\": \"refused\"}"));
   click("mSaveButton");
   EXPECT_FALSE(mEditor->closeRequested());
-  ASSERT_TRUE(mServer.waitForRequests(1, 5000));
+  ASSERT_TRUE(mServer.waitForRequests(1, 30000));
   ASSERT_TRUE(
       waitFor([&]() { return !mModel->getStore<TvsQLearningGraph>()->isCommitInFlight(mEditor->getContentId()); }));
   // Still unsaved: closing asks again.

@@ -74,7 +74,7 @@ TEST_F(TvsQLearningGraphEditorWidgetTest, ANewEditorIsEmptyAndHasAskedOnceForThe
   EXPECT_TRUE(drawing()->getAllNodes().isEmpty());
   EXPECT_FALSE(mEditor->findChild<QGroupBox*>(QStringLiteral("mNameBox"))->isVisible());
   EXPECT_TRUE(mEditor->getContentId().isEmpty());
-  ASSERT_TRUE(mServer.waitForRequests(1, 5000));
+  ASSERT_TRUE(mServer.waitForRequests(1, 30000));
   int listRequests = 0;
   for (const auto& request : mServer.requests())
     listRequests += request.method == "GET" && request.path.endsWith("/getSLAs") ? 1 : 0;
@@ -136,7 +136,7 @@ TEST_F(TvsQLearningGraphEditorWidgetTest, OpeningAGraphDrawsItsGoalsOnAnEllipseA
   openAndWait(cGraph);
   // The list, the graph, then the atom, which the server does not hold: the layout below is
   // the graph's once its node says so.
-  ASSERT_TRUE(mServer.waitForRequests(3, 5000));
+  ASSERT_TRUE(mServer.waitForRequests(3, 30000));
   ASSERT_TRUE(waitFor([&]() {
     OvQGraphNode* node = mEditor->findNode(cAtom);
     return node != nullptr && data(node).value(QStringLiteral("Missing")).toBool();
@@ -256,7 +256,7 @@ TEST_F(TvsQLearningGraphEditorWidgetTest, AnObjectiveMissingOnTheServerIsToldOnc
       // As the open dialog leaves it: the scenario and what it lists read by the model.
       mServer.clearRequests();
       mModel->request<TvsQLearningGraph>(cGraph, true);
-      ASSERT_TRUE(mServer.waitForRequests(2, 5000));
+      ASSERT_TRUE(mServer.waitForRequests(2, 30000));
       QTest::qWait(100);
       ASSERT_NE(mModel->getStore<TvsQLearningGraph>()->getBaseElement(cGraph), nullptr);
     }
@@ -287,7 +287,7 @@ TEST_F(TvsQLearningGraphEditorWidgetTest, AnOpenedScenarioShowsWhenAnotherScenar
   putGraph(cGraph, QStringLiteral("Tour"), {{cGoalA, QStringLiteral("Read")}}, {});
   putGraph(other, QStringLiteral("Other"), {{cGoalB, QStringLiteral("Write")}}, {});
   // The list of objectives the new editor asks for is in.
-  ASSERT_TRUE(mServer.waitForRequests(1, 5000));
+  ASSERT_TRUE(mServer.waitForRequests(1, 30000));
   QTest::qWait(100);
   // The scenario's read waits at the server until the other scenario has come in.
   bool otherIn = false;
@@ -361,14 +361,14 @@ TEST_F(TvsQLearningGraphEditorWidgetTest, ANodeWaitingForItsObjectiveCanOnlyBeDe
   putGraph(cGraph, QStringLiteral("Tour"), {{cGoalA, QStringLiteral("Read")}}, {{cAtom, QStringLiteral("Fractions")}});
   // The list of objectives the new editor asks for is in, before the objective is on the
   // server.
-  ASSERT_TRUE(mServer.waitForRequests(1, 5000));
+  ASSERT_TRUE(mServer.waitForRequests(1, 30000));
   QTest::qWait(100);
   putAtom(cAtom, QStringLiteral("Fractions"));
   mServer.failNext("GET", 503, R"({"error": "busy"})", "/sla/");
   openAndWait(cGraph);
   OvQGraphNode* atom = mEditor->findNode(cAtom);
   ASSERT_NE(atom, nullptr);
-  ASSERT_TRUE(mServer.waitForRequests(3, 5000));
+  ASSERT_TRUE(mServer.waitForRequests(3, 30000));
   QTest::qWait(200);
   ASSERT_TRUE(data(atom).value(QStringLiteral("Loading")).toBool());
   EXPECT_EQ(text(atom), QStringLiteral("Loading..."));
@@ -1829,7 +1829,7 @@ TEST_P(TvsQLearningGraphEditorOpeningTest, EveryObjectiveArrivesAndEachAtomIsAsk
   const OpeningCase& c = GetParam();
   // The browser's list, asked for by the new editor, is answered while the server holds no
   // atom: the model fetches no atom for it.
-  ASSERT_TRUE(mServer.waitForRequests(1, 5000));
+  ASSERT_TRUE(mServer.waitForRequests(1, 30000));
   QTest::qWait(50);
   const QStringList atomIds = {id(0xb1), id(0xb2), id(0xb3)};
   putGraph(

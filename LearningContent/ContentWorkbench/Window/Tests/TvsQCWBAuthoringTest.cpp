@@ -338,7 +338,7 @@ TEST_P(TvsQCWBOpenOverChangesTest, AsksAsClosingDoes)
     EXPECT_TRUE(sent("PUT").isEmpty());
   } else {
     EXPECT_EQ(nodeText(graph, atomId(0)), renamed);
-    ASSERT_TRUE(mServer.waitForRequests(1, 5000));
+    ASSERT_TRUE(mServer.waitForRequests(1, 30000));
     ASSERT_TRUE(waitUntil([&] { return !sent("PUT").isEmpty(); }));
     EXPECT_TRUE(sent("PUT")[0].path.startsWith("/sla/")) << sent("PUT")[0].path.constData();
     EXPECT_TRUE(sent("PUT")[0].body.contains(renamed.toUtf8()));

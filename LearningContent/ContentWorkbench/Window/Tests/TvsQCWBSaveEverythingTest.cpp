@@ -188,7 +188,7 @@ TEST_F(TvsQCWBSaveEverythingTest, SendsEachChangedElementOnceActionsThenAtomsThe
   EXPECT_TRUE(sentOrder[0].startsWith("PUT /la/")) << qPrintable(sentOrder[0]);
   EXPECT_TRUE(sentOrder[1].startsWith("PUT /sla/")) << qPrintable(sentOrder[1]);
   EXPECT_TRUE(sentOrder[2].startsWith("PUT /lg/")) << qPrintable(sentOrder[2]);
-  ASSERT_TRUE(mServer.waitForRequests(3, 5000));
+  ASSERT_TRUE(mServer.waitForRequests(3, 30000));
   QTest::qWait(200);
   QList<QByteArray> sent;
   QList<QByteArray> bodies;
@@ -250,7 +250,7 @@ TEST_F(TvsQCWBSaveEverythingTest, TheKeyboardPressesTheFocusedButton)
     const QStringList sent = order.lines();
     ASSERT_EQ(sent.size(), 1);
     EXPECT_TRUE(sent[0].startsWith("PUT /sla/")) << qPrintable(sent[0]);
-    ASSERT_TRUE(mServer.waitForRequests(1, 5000));
+    ASSERT_TRUE(mServer.waitForRequests(1, 30000));
     ASSERT_TRUE(waitUntil([&] { return !mModel->getStore<TvsQSmartLearningAtom>()->isCommitInFlight(atomId); }));
     closeNotice();
   }

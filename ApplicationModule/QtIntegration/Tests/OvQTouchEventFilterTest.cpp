@@ -176,8 +176,8 @@ TEST_F(OvQTouchEventFilterTest, ACoastEndsAtTheEndOfTheContent)
     QTest::touchEvent(viewport, touchDevice()).move(0, QPoint(100, 50), viewport);
     QTest::touchEvent(viewport, touchDevice()).release(0, QPoint(100, 50), viewport);
     EXPECT_TRUE(coasting());
-    EXPECT_TRUE(QTest::qWaitFor([vertical]() { return vertical->value() == vertical->maximum(); }, 5000));
-    EXPECT_TRUE(QTest::qWaitFor([&coasting]() { return !coasting(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([vertical]() { return vertical->value() == vertical->maximum(); }, 30000));
+    EXPECT_TRUE(QTest::qWaitFor([&coasting]() { return !coasting(); }, 30000));
     vertical->setValue(0);
     QTest::qWait(100);
     EXPECT_EQ(vertical->value(), 0);

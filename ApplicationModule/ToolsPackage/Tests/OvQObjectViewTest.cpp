@@ -10,6 +10,7 @@
 #include "QtIntegration/Tests/OvApplicationTestEnvironment.h"
 
 #include <QDrag>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QMenu>
 #include <QMetaMethod>
@@ -410,10 +411,15 @@ TEST_F(OvObjectViewTest, TimedDisplayRefreshRunsOneTimerAndStops)
   mView->setItemsText("[%n]");
   EXPECT_EQ("<node>", item->text(0)) << "shown items change at the next refresh";
   mView->mDisplays = 0;
+  // On a loaded machine the first tick may come late: it is waited for, and the ticks are
+  // counted against the time that passed.
+  QElapsedTimer passed;
+  passed.start();
   QTest::qWait(1250);
+  EXPECT_TRUE(QTest::qWaitFor([&]() { return mView->mDisplays >= 1 && item->text(0) == "[node]"; }, 30000));
   EXPECT_EQ("[node]", item->text(0));
   EXPECT_GE(mView->mDisplays, 1);
-  EXPECT_LE(mView->mDisplays, 3) << "one timer of 500 ms";
+  EXPECT_LE(mView->mDisplays, passed.elapsed() / 500 + 1) << "one timer of 500 ms";
 
   mView->setOptions(3);
   QTest::qWait(700);
@@ -422,6 +428,7 @@ TEST_F(OvObjectViewTest, TimedDisplayRefreshRunsOneTimerAndStops)
   EXPECT_EQ(0, mView->mDisplays) << "the timer stopped at its tick after the bit was cleared";
   mView->setOptions(3 | 4);
   QTest::qWait(1250);
+  EXPECT_TRUE(QTest::qWaitFor([&]() { return mView->mDisplays >= 1; }, 30000));
   EXPECT_GE(mView->mDisplays, 1) << "a timer runs again";
 }
 

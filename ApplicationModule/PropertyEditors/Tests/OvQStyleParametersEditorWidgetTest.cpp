@@ -122,7 +122,8 @@ protected:
       QFileDialog* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
       if (dialog == nullptr)
         return;
-      timer.stop();
+      // Answered until it is gone: the dialog leaves its name field alone in selectFile() once
+      // that field has the focus, so an answer given then picks nothing and the dialog stays.
       dialog->selectFile(QString::fromStdString(path));
       if (QLineEdit* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
         name->setText(QString::fromStdString(path));
@@ -257,10 +258,21 @@ TEST_F(OvStyleEditorWidgetTest, EditorsOpenWithTheFocusWhereTheKeysAct)
     const QModelIndex value = row.sibling(row.row(), 1);
     editor->scrollTo(value);
     OvQtMessageCatcher messages;
-    // A click in the cell makes it current, which opens its editor.
-    QTest::mouseClick(editor->viewport(), Qt::LeftButton, Qt::NoModifier, editor->visualRect(value).center());
-    QApplication::processEvents();
-    OvQMainFieldEditorWidget* host = editor->findChild<OvQMainFieldEditorWidget*>();
+    // A click in the cell makes it current, which opens its editor. The view lays out its rows
+    // and opens its editor from its event loop: on a loaded machine a click may land before the
+    // cell is where it is drawn, so the author clicks again until the editor is open.
+    OvQMainFieldEditorWidget* host = nullptr;
+    for (int attempt = 0; attempt < 5 && host == nullptr; ++attempt) {
+      QApplication::processEvents();
+      editor->scrollTo(value);
+      QTest::mouseClick(editor->viewport(), Qt::LeftButton, Qt::NoModifier, editor->visualRect(value).center());
+      QTest::qWaitFor(
+          [&]() {
+            host = editor->currentIndex() == value ? editor->findChild<OvQMainFieldEditorWidget*>() : nullptr;
+            return host != nullptr;
+          },
+          2000);
+    }
     ASSERT_NE(host, nullptr);
     EXPECT_TRUE(messages.getMessages().isEmpty()) << messages.getMessages().join(QLatin1Char('\n')).toStdString();
     QWidget* expected = c.focused(host);

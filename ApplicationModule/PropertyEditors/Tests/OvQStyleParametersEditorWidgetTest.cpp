@@ -266,12 +266,13 @@ TEST_F(OvStyleEditorWidgetTest, EditorsOpenWithTheFocusWhereTheKeysAct)
       QApplication::processEvents();
       editor->scrollTo(value);
       QTest::mouseClick(editor->viewport(), Qt::LeftButton, Qt::NoModifier, editor->visualRect(value).center());
-      QTest::qWaitFor(
+      // Whether it opened is told by host, below.
+      static_cast<void>(QTest::qWaitFor(
           [&]() {
             host = editor->currentIndex() == value ? editor->findChild<OvQMainFieldEditorWidget*>() : nullptr;
             return host != nullptr;
           },
-          2000);
+          2000));
     }
     ASSERT_NE(host, nullptr);
     EXPECT_TRUE(messages.getMessages().isEmpty()) << messages.getMessages().join(QLatin1Char('\n')).toStdString();

@@ -2111,8 +2111,9 @@ TEST_F(TvsQLearningContentDataModelTest, EveryRefusedSaveKeepsItsChangeForTheNex
     // replace that and nothing saved later.
     const bool readsHeld = !c.creation && c.status == 412;
     ASSERT_EQ(mServer.requestCount(), readsHeld ? 3 : 2);
-    if (readsHeld)
+    if (readsHeld) {
       EXPECT_EQ(mServer.requests()[1].method, "GET");
+    }
     EXPECT_EQ(mServer.requests().last().method, c.nextVerb);
     EXPECT_EQ(mServer.element(Server::LearningActions, id).value("description").toString(), typed);
     EXPECT_FALSE(mModel->hasLocalChanges<TvsQLearningAction>(id));
@@ -2827,8 +2828,9 @@ TEST_F(TvsQLearningContentDataModelTest, ALocalCopyChangedWhileAReadIsOnItsWay)
       copy->setDescription(typed);
     if (c.then == RemovedLocalCopy)
       store->removeLocalCopy(cAction1);
-    if (c.then == DiscardedChanges)
+    if (c.then == DiscardedChanges) {
       EXPECT_TRUE(mModel->discardLocalChanges<TvsQLearningAction>(cAction1));
+    }
     if (c.then == AppliedAndDropped) {
       EXPECT_TRUE(mModel->applyLocalCopy<TvsQLearningAction>(cAction1, true));
       EXPECT_EQ(store->findLocalCopy(cAction1), nullptr);
@@ -2849,8 +2851,9 @@ TEST_F(TvsQLearningContentDataModelTest, ALocalCopyChangedWhileAReadIsOnItsWay)
     EXPECT_EQ(now->getDescription(), c.changeHeld ? typed : QString());
     EXPECT_EQ(mModel->hasLocalChanges<TvsQLearningAction>(cAction1), c.changeHeld);
     // A copy without a change of its own follows the server, to the name.
-    if (!c.changeHeld)
+    if (!c.changeHeld) {
       EXPECT_EQ(now->getName(), elsewhere);
+    }
   }
 }
 

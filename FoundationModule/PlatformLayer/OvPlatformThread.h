@@ -38,6 +38,11 @@ OV_FOUNDATION_API bool waitForThread(OvThreadHandle thread, int timeoutMilliseco
 // (a thread is never killed), then joins it. A null handle does nothing.
 OV_FOUNDATION_API void closeThread(OvThreadHandle thread);
 
+// Gives the handle up without waiting: the thread is reclaimed, and the handle freed, once
+// its entry has returned, by the thread itself (at once when it already has). For a thread
+// that must let go of its own handle, which it cannot wait for. A null handle does nothing.
+OV_FOUNDATION_API void detachThread(OvThreadHandle thread);
+
 // Negative lengths sleep not at all.
 OV_FOUNDATION_API void sleepThread(int milliseconds);
 OV_FOUNDATION_API void yieldThread();

@@ -28,7 +28,9 @@ public:
   // Calls destroy().
   virtual ~OvThread();
   // Stops a live thread by asking it to end and waiting for it, then reclaims it. A second
-  // call does nothing.
+  // call does nothing. On the thread itself (its work or its finishing hook deleting the
+  // object) it waits for nothing: the thread is reclaimed once it has left its entry, and
+  // the finishing hook is not run for an object destroyed in its work.
   virtual void destroy();
 
   // True when the thread runs: newly started, or already running (then nothing is

@@ -61,9 +61,18 @@ struct OvThreadObject
   uint32_t mThreadID;
   bool mIsStarted;
   bool mIsFinished;
+  // Given up by its owner: the thread frees the object itself when its entry has returned.
+  bool mIsDetached;
 };
 
 namespace {
+
+void deleteThreadObject(OvThreadObject* thread)
+{
+  pthread_cond_destroy(&thread->mChanged);
+  pthread_mutex_destroy(&thread->mMutex);
+  delete thread;
+}
 
 void* runThread(void* argument)
 {
@@ -77,19 +86,18 @@ void* runThread(void* argument)
 
   thread->mEntry(thread->mArgument);
 
-  // The object stays valid: closeThread joins this thread before it frees it.
+  // The object stays valid: closeThread joins this thread before it frees it, unless the
+  // owner gave it up, when no one is left to join it.
   pthread_mutex_lock(&thread->mMutex);
   thread->mIsFinished = true;
+  const bool detached = thread->mIsDetached;
   pthread_cond_broadcast(&thread->mChanged);
   pthread_mutex_unlock(&thread->mMutex);
+  if (detached) {
+    pthread_detach(thread->mThread);
+    deleteThreadObject(thread);
+  }
   return nullptr;
-}
-
-void deleteThreadObject(OvThreadObject* thread)
-{
-  pthread_cond_destroy(&thread->mChanged);
-  pthread_mutex_destroy(&thread->mMutex);
-  delete thread;
 }
 
 } // namespace
@@ -125,6 +133,7 @@ OvThreadHandle createThread(OvThreadEntry entry, void* argument, unsigned stackS
   thread->mThreadID = 0;
   thread->mIsStarted = false;
   thread->mIsFinished = false;
+  thread->mIsDetached = false;
 
   const int created = pthread_create(&thread->mThread, &attributes, &runThread, thread);
   pthread_attr_destroy(&attributes);
@@ -166,6 +175,20 @@ void closeThread(OvThreadHandle thread)
     return;
   pthread_join(thread->mThread, nullptr);
   deleteThreadObject(thread);
+}
+
+void detachThread(OvThreadHandle thread)
+{
+  if (thread == nullptr)
+    return;
+  pthread_mutex_lock(&thread->mMutex);
+  const bool finished = thread->mIsFinished;
+  thread->mIsDetached = !finished;
+  pthread_mutex_unlock(&thread->mMutex);
+  // A thread that has already left its entry no longer looks at the flag: it is reclaimed
+  // here, at once.
+  if (finished)
+    closeThread(thread);
 }
 
 void sleepThread(int milliseconds)

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <atomic>
 #include <chrono>
 #include <string>
@@ -92,6 +94,49 @@ TEST(OvPlatformThreadTest, ThreadIdIsKnownBeforeTheEntryRunsAndNamesReachTheSyst
 
   EXPECT_FALSE(Platform::waitForThread(nullptr, 0));
   EXPECT_EQ(nullptr, Platform::createThread(nullptr, nullptr, 0));
+}
+
+namespace {
+
+bool isSystemThreadGone(uint32_t threadID)
+{
+  struct stat status;
+  return stat(("/proc/self/task/" + std::to_string(threadID)).c_str(), &status) != 0;
+}
+
+bool waitUntilGone(uint32_t threadID)
+{
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!isSystemThreadGone(threadID)) {
+    if (std::chrono::steady_clock::now() > deadline)
+      return false;
+    Platform::sleepThread(1);
+  }
+  return true;
+}
+
+} // namespace
+
+// A handle given up is reclaimed without anyone joining it: by the thread itself when its
+// entry returns later, or at once when it already has. A handle left behind would show as a
+// leak in the sanitizer build, a thread not joined as a task left in the process.
+TEST(OvPlatformThreadTest, DetachedThreadsAreReclaimedWhetherRunningOrFinished)
+{
+  for (const bool finishedFirst : {false, true}) {
+    SCOPED_TRACE(finishedFirst ? "detached after its entry returned" : "detached while running");
+    Probe probe;
+    uint32_t threadID = 0;
+    Platform::OvThreadHandle thread = Platform::createThread(&waitForRelease, &probe, 0, &threadID);
+    ASSERT_NE(nullptr, thread);
+    if (finishedFirst) {
+      probe.mRelease = true;
+      ASSERT_TRUE(Platform::waitForThread(thread, 30000));
+    }
+    Platform::detachThread(thread);
+    probe.mRelease = true;
+    EXPECT_TRUE(waitUntilGone(threadID));
+  }
+  Platform::detachThread(nullptr);
 }
 
 TEST(OvPlatformThreadTest, CallingThreadCanBeLoweredAndBound)

@@ -31,6 +31,9 @@ public:
       mMutex->release();
   }
 
+  // The mutex was given back and ended meanwhile.
+  void forget() { mMutex = nullptr; }
+
   OvThreadGuard(const OvThreadGuard&) = delete;
   OvThreadGuard& operator=(const OvThreadGuard&) = delete;
 
@@ -51,6 +54,13 @@ void leaveThreadDirectory(uint32_t threadID)
 {
   OvResource::popThreadDirectory(threadID);
 }
+
+// The thread object whose entry runs on this thread, whether its work or its finishing hook
+// is running, and whether one of them deleted (or destroyed) the object: the entry then
+// touches it no more.
+thread_local OvThread* tEnteredThread = nullptr;
+thread_local bool tIsFinalizing = false;
+thread_local bool tEnteredThreadDestroyed = false;
 
 } // namespace
 
@@ -101,6 +111,22 @@ void OvThread::destroy()
 {
   if (mMutex == nullptr)
     return;
+  // Destroyed on its own thread, by its work or its finishing hook (a job that deletes its
+  // own thread object): the thread cannot wait for itself to finish. It gives its handle up,
+  // to be reclaimed when the thread leaves its entry, which touches the object no more.
+  if (tEnteredThread == this) {
+    tEnteredThreadDestroyed = true;
+    Platform::detachThread(mHandle);
+    mHandle = nullptr;
+    mMutex->acquire();
+    mIsAlive = false;
+    mMutex->release();
+    // The finishing hook runs with the mutex held by the entry, which will not give it back.
+    if (tIsFinalizing)
+      mMutex->release();
+    mMutex.reset();
+    return;
+  }
   // A live thread still uses this object: it is asked to end and waited for, never killed.
   if (isAlive()) {
     end(false);
@@ -153,12 +179,22 @@ void OvThread::threadEntry(void* argument)
     setThreadName(threadID, thread->mName);
   }
 
+  tEnteredThread = thread;
+  tEnteredThreadDestroyed = false;
   thread->run();
   leaveThreadDirectory(threadID);
-
-  OvThreadGuard guard(thread->mMutex.get());
-  thread->mIsAlive = false;
-  thread->finalize();
+  if (!tEnteredThreadDestroyed) {
+    OvThreadGuard guard(thread->mMutex.get());
+    thread->mIsAlive = false;
+    tIsFinalizing = true;
+    thread->finalize();
+    tIsFinalizing = false;
+    // A hook that deleted the object has given the mutex back and ended it.
+    if (tEnteredThreadDestroyed)
+      guard.forget();
+  }
+  tEnteredThread = nullptr;
+  tEnteredThreadDestroyed = false;
 }
 
 void OvThread::end(bool wait)

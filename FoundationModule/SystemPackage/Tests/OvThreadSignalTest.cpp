@@ -188,3 +188,29 @@ TEST(OvThreadSignalTest, WaitForOneIsReleasedByAnotherThread)
   EXPECT_EQ(1, OvThreadSignal::waitForOne(2, signals, cPatienceMS));
   ASSERT_TRUE(joinWithin(thread));
 }
+
+// A signal that ends while threads wait on it without a time limit lets them go, as its
+// pulse does, rather than leaving them waiting on an event that is gone.
+TEST(OvThreadSignalTest, EndingASignalReleasesThoseWaitingWithoutLimit)
+{
+  for (const int nbWaiters : {1, 3}) {
+    SCOPED_TRACE(nbWaiters);
+    auto signal = std::make_unique<OvThreadSignal>();
+    std::vector<std::unique_ptr<WaiterWork>> works;
+    std::vector<std::unique_ptr<OvThread>> threads;
+    for (int index = 0; index < nbWaiters; ++index) {
+      works.push_back(std::make_unique<WaiterWork>(*signal, -1));
+      threads.push_back(std::make_unique<OvThread>(works.back().get(), "Waiter"));
+      ASSERT_TRUE(threads.back()->start(0));
+    }
+    for (int index = 0; index < nbWaiters; ++index) {
+      ASSERT_TRUE(waitUntil([&] { return works[index]->mIsWaiting.load(); }, 30000));
+      ASSERT_TRUE(waitUntil([&] { return isThreadAsleep(threads[index]->getThreadID()); }, 30000));
+    }
+    signal.reset();
+    for (int index = 0; index < nbWaiters; ++index) {
+      ASSERT_TRUE(joinWithin(*threads[index], 30000)) << "a waiter was left waiting";
+      EXPECT_EQ(1, works[index]->mResult.load()) << "released as by a pulse";
+    }
+  }
+}

@@ -115,6 +115,8 @@ void OvThread::destroy()
   // own thread object): the thread cannot wait for itself to finish. It gives its handle up,
   // to be reclaimed when the thread leaves its entry, which touches the object no more.
   if (tEnteredThread == this) {
+    // Forgotten at once: a thread object made later at the same place is another one.
+    tEnteredThread = nullptr;
     tEnteredThreadDestroyed = true;
     Platform::detachThread(mHandle);
     mHandle = nullptr;

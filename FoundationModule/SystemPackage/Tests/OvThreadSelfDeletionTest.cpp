@@ -8,7 +8,9 @@
 #include <sys/stat.h>
 
 #include <atomic>
+#include <algorithm>
 #include <cstdint>
+#include <new>
 #include <string>
 
 using namespace OvFoundation;
@@ -110,7 +112,43 @@ const SelfDeletionCase cSelfDeletionCases[] = {
     {"a thread deletes itself in its finishing hook", DeletedFrom::eFinalize},
 };
 
+// Room for one thread object after another at the same address.
+alignas(LoopingThread) unsigned char sSharedPlace[std::max(sizeof(OvThread), sizeof(LoopingThread))];
+
+// Ends the thread object that runs it, then makes another thread object in its place, starts
+// it and ends it again: that one runs on a thread of its own, which its end must wait for.
+class ReplacingWork : public OvRunnable
+{
+public:
+  void run() override
+  {
+    reinterpret_cast<OvThread*>(sSharedPlace)->~OvThread();
+    LoopingThread* other = new (sSharedPlace) LoopingThread(mOtherRecord, "Made in its place");
+    if (other->start(0))
+      waitUntil([&] { return mOtherRecord.mNbLoops.load() > 0; }, cSelfDeletionPatienceMS);
+    other->~LoopingThread();
+    mOtherReturnedFirst = mOtherRecord.mHasReturned.load();
+    mDone = true;
+  }
+
+  LoopRecord mOtherRecord;
+  std::atomic<bool> mOtherReturnedFirst{false};
+  std::atomic<bool> mDone{false};
+};
+
 } // namespace
+
+// A thread object made where the one that ran the work was ended is another thread: ending
+// it waits for its own thread as from anywhere else.
+TEST(OvThreadSelfDeletionTest, AThreadObjectMadeInThePlaceOfTheEndedOneIsWaitedFor)
+{
+  OvThread::initializeClass();
+  ReplacingWork work;
+  OvThread* thread = new (sSharedPlace) OvThread(&work, "Ended by its work");
+  ASSERT_TRUE(thread->start(0));
+  ASSERT_TRUE(waitUntil([&] { return work.mDone.load(); }, cSelfDeletionPatienceMS));
+  EXPECT_TRUE(work.mOtherReturnedFirst) << "the other thread object ended before its thread's work returned";
+}
 
 // A thread object deleted on its own thread cannot wait for that thread to finish: the
 // deletion returns at once, the work goes on to its end without touching the object again,

@@ -92,6 +92,37 @@ private:
     }
   }
 };
+// A document's address may carry the password of its server: the reports and the error page
+// show the address without it, as Qt's own display of an address does (the user name stays).
+QUrl shownUrl(const QUrl& url)
+{
+  return url.adjusted(QUrl::RemovePassword);
+}
+
+// `text` where it spells the address of `url` (or its password) in any of Qt's forms: the
+// address without its password, any other spelling of the password "***".
+QString withoutPassword(QString text, const QUrl& url)
+{
+  const QString password = url.password(QUrl::FullyDecoded);
+  if (password.isEmpty())
+    return text;
+  const QUrl shown = shownUrl(url);
+  for (const QUrl::ComponentFormattingOptions form : {QUrl::FullyEncoded, QUrl::PrettyDecoded, QUrl::FullyDecoded})
+    text.replace(url.toString(form), shown.toString(form));
+  for (const QUrl::ComponentFormattingOptions form : {QUrl::FullyEncoded, QUrl::PrettyDecoded, QUrl::FullyDecoded})
+    text.replace(url.password(form), QStringLiteral("***"));
+  return text;
+}
+
+// An error as the reports and the error page show it.
+QQmlError shownError(const QQmlError& error)
+{
+  QQmlError shown(error);
+  shown.setUrl(shownUrl(error.url()));
+  shown.setDescription(withoutPassword(error.description(), error.url()));
+  return shown;
+}
+
 } // namespace
 
 // ---- What was current
@@ -335,8 +366,9 @@ void OvQmlPass::failWithErrors(const QList<QQmlError>& errors)
   mErrors = errors;
   for (const QQmlError& error : mErrors) {
     // The text a Qt warning of these items carries.
+    const QQmlError shown = shownError(error);
     QString text;
-    QDebug(&text) << "OvQmlPass:" << error.url() << "line" << error.line() << error;
+    QDebug(&text) << "OvQmlPass:" << shown.url() << "line" << shown.line() << shown;
     if (text.endsWith(QLatin1Char(' ')))
       text.chop(1);
     OvFoundation::OvException::create(text.toStdString());
@@ -355,11 +387,12 @@ void OvQmlPass::onErrorReport(const QUrl& qmlErrorFile, const QList<QQmlError>& 
 {
   QVariantList list;
   for (const QQmlError& error : errors) {
+    const QQmlError shown = shownError(error);
     QVariantMap entry;
-    entry.insert(QStringLiteral("line"), error.line());
-    entry.insert(QStringLiteral("description"), error.description());
-    entry.insert(QStringLiteral("url"), error.url());
-    entry.insert(QStringLiteral("column"), error.column());
+    entry.insert(QStringLiteral("line"), shown.line());
+    entry.insert(QStringLiteral("description"), shown.description());
+    entry.insert(QStringLiteral("url"), shown.url());
+    entry.insert(QStringLiteral("column"), shown.column());
     list.append(entry);
   }
   mQmlContext->setContextProperty(QStringLiteral("qmlPathErrors"), list);
@@ -373,7 +406,7 @@ void OvQmlPass::onOpenError(const QVariant& error)
   const QUrl url = error.toMap().value(QStringLiteral("url")).toUrl();
   const QFileInfo file(url.isLocalFile() ? url.toLocalFile() : QString());
   if (!url.isLocalFile() || !file.isFile()) {
-    report("OvQmlPass::onOpenError() : Refused to open '" + url.toString().toStdString() +
+    report("OvQmlPass::onOpenError() : Refused to open '" + shownUrl(url).toString().toStdString() +
            "': not a local file that exists");
     return;
   }

@@ -7,6 +7,7 @@
 
 #include "OvApplicationTestEnvironment.h"
 #include "OvCanvasPixel.h"
+#include "OvLocalHttpServer.h"
 #include "OvPassClick.h"
 #include "OvXcbTest.h"
 
@@ -675,6 +676,84 @@ TEST_F(OvQmlPassXcbTest, AFailingErrorPageIsNotReplacedByItself)
   const std::vector<std::string> page = qmlErrorReports(pass->getErrors());
   ASSERT_GE(reports.size(), page.size());
   EXPECT_EQ(page, std::vector<std::string>(reports.end() - page.size(), reports.end()));
+}
+
+// A document's address may carry the password of its server. Neither the reports of its
+// errors nor the error page show it, in any of its spellings; the user name stays, as Qt shows
+// such an address. The document is asked of a real server, which has no such page.
+TEST_F(OvQmlPassXcbTest, TheErrorsOfADocumentWhoseAddressHoldsAPasswordShowNoneOfIt)
+{
+  const struct
+  {
+    const char* name;
+    QString password;
+  } rows[] = {
+      {"letters and digits", QStringLiteral("s3cretWord")},
+      {"a space and a sign", QStringLiteral("open sesame+1")},
+      {"letters beyond ASCII", QStringLiteral("m\u00f6tley\u00e9")},
+      {"a colon and an at sign", QStringLiteral("a:b@c")},
+  };
+  OvApplication::Testing::OvLocalHttpServer server;
+  for (const auto& row : rows) {
+    for (const bool page : {false, true}) {
+      SCOPED_TRACE(std::string(row.name) + (page ? " with the error page" : " without the error page"));
+      QUrl address(server.url(QStringLiteral("/Missing.qml")));
+      address.setUserName(QStringLiteral("author"));
+      address.setPassword(row.password);
+      ASSERT_TRUE(address.isValid());
+      std::vector<QString> spellings;
+      for (const QUrl::ComponentFormattingOptions form : {QUrl::FullyEncoded, QUrl::PrettyDecoded, QUrl::FullyDecoded})
+        spellings.push_back(address.password(form));
+      const auto showsPassword = [&spellings](const QString& text) {
+        for (const QString& spelling : spellings)
+          if (text.contains(spelling))
+            return true;
+        return false;
+      };
+
+      OvPassPointer pass = makePass(QSize(200, 120));
+      pass->setEnableErrorsReport(page);
+      pass->setQml(address, true);
+      ASSERT_TRUE(QTest::qWaitFor(
+          [&] {
+            frame(*pass);
+            return !pass->getErrors().isEmpty() && (!page || pass->getQuickItem() != nullptr);
+          },
+          20000));
+      const std::vector<std::string> reports = takeReports();
+      ASSERT_FALSE(reports.empty());
+      for (const std::string& report : reports) {
+        EXPECT_FALSE(showsPassword(QString::fromStdString(report))) << report;
+        EXPECT_NE(std::string::npos, report.find("author@127.0.0.1")) << report;
+      }
+      if (page) {
+        const QVariantList shown = pass->getQmlContext()->contextProperty("qmlPathErrors").toList();
+        ASSERT_FALSE(shown.isEmpty());
+        for (const QVariant& entry : shown) {
+          const QVariantMap error = entry.toMap();
+          for (const char* key : {"url", "description"}) {
+            // As the page writes it: a text of the value.
+            const QString text = error.value(key).toString();
+            EXPECT_FALSE(showsPassword(text)) << key << ": " << text.toStdString();
+          }
+          EXPECT_EQ(QStringLiteral("author"), error.value("url").toUrl().userName());
+        }
+        EXPECT_EQ(QStringLiteral("Missing.qml"), pass->getQmlContext()->contextProperty("qmlError").toString());
+      }
+      // Opening the document from the page is refused, and the refusal does not show it either.
+      QVariantMap open;
+      open.insert("url", address);
+      ASSERT_TRUE(QMetaObject::invokeMethod(pass.get(), "onOpenError", Q_ARG(QVariant, open)));
+      const std::vector<std::string> refusals = takeReports();
+      ASSERT_EQ(1u, refusals.size());
+      EXPECT_FALSE(showsPassword(QString::fromStdString(refusals[0]))) << refusals[0];
+      EXPECT_NE(std::string::npos, refusals[0].find("author@127.0.0.1")) << refusals[0];
+    }
+  }
+  const QList<OvApplication::Testing::OvLocalHttpServer::Request> requests = server.takeRequests();
+  EXPECT_FALSE(requests.isEmpty()) << "the document is asked of the server";
+  for (const OvApplication::Testing::OvLocalHttpServer::Request& request : requests)
+    EXPECT_EQ(QByteArray("/Missing.qml"), request.path);
 }
 
 // What is current on the thread, as Qt sees it.

@@ -1,6 +1,7 @@
 #include "EditionToolsCommon/TvsQContentEditorWidgetInterface.h"
 
 #include "Core/TvsJsonDocument.h"
+#include "Core/TvsQNetworkRequestHandler.h"
 #include "Core/TvsQLearningAction.h"
 #include "Core/TvsQSmartLearningAtom.h"
 #include "EditionToolsCommon/TvsQDataElementListItemWidget.h"
@@ -585,11 +586,20 @@ void TvsQContentEditorWidgetInterface::openElementFile(const QString& pPath, con
 TvsRetCode TvsQContentEditorWidgetInterface::readElementFile(const QString& pPath, QJsonDocument& pDocument,
                                                              const QString& pNameKey)
 {
-  QFile file(pPath);
-  if (!file.exists() || !file.open(QIODevice::ReadOnly))
+  // Only a file is read, of at most the size the program takes from a server: a named pipe
+  // would be waited on for ever, and a device (/dev/zero) read until memory runs out.
+  constexpr qint64 cLargest = TvsQNetworkRequestHandler::cDefaultMaxReplySize;
+  const QFileInfo info(pPath);
+  if (!info.isFile() || info.size() > cLargest)
     return RET_FILE_ERROR;
-  const QByteArray bytes = file.readAll();
+  QFile file(pPath);
+  if (!file.open(QIODevice::ReadOnly))
+    return RET_FILE_ERROR;
+  // The file may have grown since it was looked at.
+  const QByteArray bytes = file.read(cLargest + 1);
   file.close();
+  if (bytes.size() > cLargest)
+    return RET_FILE_ERROR;
   QJsonParseError error;
   pDocument = Talvessa::parseJsonDocument(bytes, &error);
   if (error.error != QJsonParseError::NoError)

@@ -4,6 +4,9 @@
 #include "Support/TvsEventLoopWaiting.h"
 #include "TvsWidgetDriving.h"
 
+#include "Core/TvsJsonDocument.h"
+#include "Core/TvsQNetworkRequestHandler.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -11,6 +14,8 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListView>
@@ -32,6 +37,8 @@
 #include <QTranslator>
 
 #include <string>
+
+#include <sys/stat.h>
 
 using namespace Talvessa;
 using Talvessa::Testing::ModalAnswer;
@@ -62,6 +69,7 @@ public:
   QString askPath(const QString& proposed, const QString& filters) { return askSaveFilePath(proposed, filters); }
   void nothingToSave(const QString& name) { notifyNothingToSave(name); }
   QString askOpenPath(const QStringList& filters) { return askOpenFilePath(filters); }
+  using TvsQContentEditorWidgetInterface::readElementFile;
   int saves = 0;
 
 protected:
@@ -354,6 +362,63 @@ TEST(TvsQContentEditorWidgetInterfaceTest, TextFieldMenusSpeakTheAuthorsLanguage
 // extensions takes the chosen filter's, so that the open dialogs list it again; a name with
 // one, or of a file that exists, is kept. The proposed name is the element's, a '/' in it
 // never taken for a folder. Taking the extension over an existing file asks first.
+// What an author opens as an element file is read only when it is a file of a size the program
+// takes from a server: a pipe would be waited on for ever and a device such as /dev/zero read
+// until memory runs out, either hanging the editor. Each is refused at once as a file that
+// cannot be read, and the document is left as it was.
+TEST(TvsQContentEditorWidgetInterfaceTest, OnlyAFileOfAnElementsSizeIsReadAsAnElementFile)
+{
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const QString element = folder.filePath(QStringLiteral("Fractions.json"));
+  {
+    QFile file(element);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"({"name": "Fractions"})");
+  }
+  constexpr qint64 cLargest = TvsQNetworkRequestHandler::cDefaultMaxReplySize;
+  // Sparse: they take no room on the disk.
+  const auto sized = [&folder](const char* name, qint64 size) {
+    const QString path = folder.filePath(QLatin1String(name));
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    EXPECT_TRUE(file.resize(size));
+    return path;
+  };
+  const QString largest = sized("Largest.json", cLargest);
+  const QString larger = sized("Larger.json", cLargest + 1);
+  const QString pipe = folder.filePath(QStringLiteral("Pipe.json"));
+  ASSERT_EQ(0, ::mkfifo(QFile::encodeName(pipe).constData(), 0600));
+  const QString linkToDevice = folder.filePath(QStringLiteral("Zero.json"));
+  ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), linkToDevice));
+
+  const struct
+  {
+    const char* name;
+    QString path;
+    TvsRetCode expected;
+  } rows[] = {
+      {"an element file", element, RET_SUCCESS},
+      {"a file of the largest size, not JSON", largest, RET_PARSE_ERROR},
+      {"a file one byte larger", larger, RET_FILE_ERROR},
+      {"a named pipe nobody writes", pipe, RET_FILE_ERROR},
+      {"a device", QStringLiteral("/dev/zero"), RET_FILE_ERROR},
+      {"a link to a device", linkToDevice, RET_FILE_ERROR},
+      {"a folder", folder.path(), RET_FILE_ERROR},
+      {"no file", folder.filePath(QStringLiteral("Missing.json")), RET_FILE_ERROR},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    QJsonDocument document = Talvessa::parseJsonDocument(R"({"kept": true})");
+    const TvsRetCode read = CountingEditor::readElementFile(row.path, document, "name");
+    EXPECT_EQ(row.expected, read);
+    if (row.expected == RET_SUCCESS)
+      EXPECT_EQ(QStringLiteral("Fractions"), document.object().value("name").toString());
+    else if (row.expected == RET_FILE_ERROR)
+      EXPECT_TRUE(document.object().value("kept").toBool()) << "the document is left as it was";
+  }
+}
+
 TEST(TvsQContentEditorWidgetInterfaceTest, ASavedFileTakesTheExtensionOfItsFilter)
 {
   QTemporaryDir folder;

@@ -19,12 +19,20 @@ using namespace Talvessa;
 namespace {
 
 // The vertices of an action's execution: its materialization's graph document, Base64 text
-// under "content". Anything that does not decode or parse has no vertex.
+// under "content". Anything that does not decode or parse has no vertex: decoded as the model
+// decodes it, strictly, for a lenient reading skips what is not Base64 and could find a graph
+// in a text of which the model holds none.
 QList<QVariant> executionVertices(const QMap<QString, QVariant>& action)
 {
   const QVariantMap materialization = action.value(QStringLiteral("learning_action_materialization")).toMap();
-  const QByteArray content = QByteArray::fromBase64(materialization.value(QStringLiteral("content")).toByteArray());
-  const QJsonObject document = Talvessa::parseJsonDocument(content).object();
+  const QVariant text = materialization.value(QStringLiteral("content"));
+  if (text.userType() != QMetaType::QString)
+    return {};
+  const QByteArray::FromBase64Result content = QByteArray::fromBase64Encoding(
+      text.toString().toLatin1(), QByteArray::Base64Encoding | QByteArray::AbortOnBase64DecodingErrors);
+  if (!content)
+    return {};
+  const QJsonObject document = Talvessa::parseJsonDocument(*content).object();
   return document.toVariantMap().value(QStringLiteral("vertices")).toList();
 }
 

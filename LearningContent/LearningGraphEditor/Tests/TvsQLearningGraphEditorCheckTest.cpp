@@ -16,7 +16,8 @@ struct ActionShape
 {
   QString name;
   // -1: not in the model; 0: an execution without vertices; n: n vertices; -2: a content
-  // that is not Base64-encoded JSON.
+  // that is not Base64-encoded JSON; -3: the Base64 text of a graph with a vertex, but for one
+  // character outside Base64 (the model holds no graph of it).
   int vertices;
 };
 struct AtomShape
@@ -46,11 +47,17 @@ protected:
     action->setName(shape.name);
     for (int v = 0; v < shape.vertices; ++v)
       action->getMaterialization()->setConditionNode(QStringLiteral("condition %1").arg(v), {});
-    if (shape.vertices == -2) {
+    if (shape.vertices == -2 || shape.vertices == -3) {
+      const QByteArray graph = R"({"vertices": [{"_id": "condition", "type": "Condition"}], "edges": []})";
+      const QString content = shape.vertices == -2 ? QStringLiteral("%%% not base64 %%%")
+                                                   : QStringLiteral("!") + QString::fromLatin1(graph.toBase64());
       QJsonObject data = action->getData();
-      data.insert(QStringLiteral("learning_action_materialization"),
-                  QJsonObject{{QStringLiteral("content"), QStringLiteral("%%% not base64 %%%")}});
+      data.insert(QStringLiteral("learning_action_materialization"), QJsonObject{{QStringLiteral("content"), content}});
       action->setData(data);
+      if (shape.vertices == -3)
+        ASSERT_TRUE(action->getMaterialization()->keepsUnreadableContent() &&
+                    action->getMaterialization()->getConditionNodes().isEmpty())
+            << "the model holds no graph of such a content";
     }
   }
 
@@ -121,6 +128,12 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"ExecutionNotBase64",
                   0,
                   {{QStringLiteral("Halves"), {{QStringLiteral("Cut"), -2}}}},
+                  {QStringLiteral("The Learning Activity 'Cut' must contain an execution to be valid")},
+                  "Draft"},
+        // Read as the model reads it: a text that is not Base64 throughout holds no execution.
+        CheckCase{"ExecutionBase64ButForOneCharacter",
+                  0,
+                  {{QStringLiteral("Halves"), {{QStringLiteral("Cut"), -3}}}},
                   {QStringLiteral("The Learning Activity 'Cut' must contain an execution to be valid")},
                   "Draft"},
         // What the model does not hold is named: the check never ends without a word.

@@ -51,6 +51,14 @@ bool splitComponents(const std::string& path, std::vector<std::string>& componen
     }
     components.push_back(part);
   }
+  // The local form writes a drive "C|" as "C:" only at the very start of a path, so "C|x" and
+  // "/C|x" would name two entries, and a name "C|x" taken out of "//C|x" could not be found
+  // again by the path "/C|x" made from it: the first component is a drive however it is reached.
+  if (!components.empty() && components.front().size() >= 2 && components.front()[1] == '|') {
+    const char first = components.front()[0];
+    if ((first >= 'A' && first <= 'Z') || (first >= 'a' && first <= 'z'))
+      components.front()[1] = ':';
+  }
   return true;
 }
 

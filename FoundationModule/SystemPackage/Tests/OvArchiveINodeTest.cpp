@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -170,6 +171,33 @@ TEST_F(OvArchiveINodeTest, BackslashesSeparateAsSlashesDoWhateverThePathLooksLik
   EXPECT_EQ(found, nullptr);
   EXPECT_EQ(mRoot.getNode("\\"), &mRoot);
   EXPECT_EQ(mRoot.getNode("evil.txt"), nullptr);
+}
+
+// Whatever the path an entry was added by, every node is found again by its full name and by
+// the path made of the names from the root down, as a walk of the tree makes it.
+TEST_F(OvArchiveINodeTest, EveryNodeIsFoundByThePathOfItsNames)
+{
+  for (const char* added : {"///f|x.txt", "\\\\\\g|y\\z.txt", "/h|w/q.txt", "i|v.txt", "//j|u/k.txt", "\\l|t",
+                            "m:/n|o/p.txt", "//server/q|r/s.txt", "a|", "|b/c.txt"}) {
+    SCOPED_TRACE(added);
+    EXPECT_TRUE(mRoot.addChild(added, new OvSizedData(1)));
+  }
+  std::function<void(const OvArchiveINode&, const std::string&)> walk = [&](const OvArchiveINode& node,
+                                                                            const std::string& path) {
+    std::map<std::string, OvArchiveINode*> children;
+    node.getChildren(children);
+    for (const auto& child : children) {
+      const std::string childPath = path + "/" + child.first;
+      SCOPED_TRACE(childPath);
+      EXPECT_EQ(mRoot.getNode(childPath), child.second);
+      EXPECT_EQ(mRoot.getNode(child.second->getFullFileName()), child.second);
+      walk(*child.second, childPath);
+    }
+  };
+  walk(mRoot, std::string());
+  // A drive reached with or without separators before it is one entry.
+  EXPECT_EQ(mRoot.getNode("f|x.txt"), mRoot.getNode("/f:x.txt"));
+  EXPECT_NE(mRoot.getNode("f|x.txt"), nullptr);
 }
 
 TEST_F(OvArchiveINodeTest, LookUpsByExactName)

@@ -232,7 +232,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
       const unsigned x = input.ConsumeIntegral<unsigned>();
       const unsigned y = input.ConsumeIntegral<unsigned>();
       const OvFoundation::OvColor color = pass->getPixelColor(nullptr, x, y);
-      if (x >= unsigned(std::max(0, fboSize.width())) || y >= unsigned(std::max(0, fboSize.height())))
+      // Outside the frame buffer the pass reads white. Its frame buffer has the size a frame
+      // last made, or the size set since when something made it anew at once.
+      if (x >= unsigned(std::max({0, fboSize.width(), made.width()})) ||
+          y >= unsigned(std::max({0, fboSize.height(), made.height()})))
         require(color == OvFoundation::OvColor::white);
       const OvFoundation::OvVec2<float> point =
           pass->getScenePosition(nullptr, OvFoundation::OvVec2<int>(int(x % 4096), int(y % 4096)));

@@ -5,6 +5,7 @@
 // aliases.
 
 #include "LuaPackage/OvLuaCompat.h"
+#include "LuaPackage/Src/OvLuaIntegers.h"
 
 #include <luabind/detail/class_registry.hpp>
 #include <luabind/detail/class_rep.hpp>

@@ -1,6 +1,7 @@
 #include "LuaPackage/OvLuaBinder.h"
 
 #include "LuaPackage/Src/OvLuaOwned.h"
+#include "LuaPackage/Src/OvLuaIntegers.h"
 #include "LuaPackage/Src/OvLuaValueTypes.h"
 
 #include "ObjectPackage/OvException.h"

@@ -29,6 +29,8 @@
 #include <luabind/detail/object_rep.hpp>
 #include <luabind/luabind.hpp>
 
+#include "LuaPackage/Src/OvLuaIntegers.h"
+
 #include <cstring>
 #include <memory>
 #include <new>

@@ -5,6 +5,7 @@
 // guarded instance record instead of luabind's plain pointer record.
 
 #include "LuaPackage/OvLuaCompat.h"
+#include "LuaPackage/Src/OvLuaIntegers.h"
 #include "OvApplicationExport.h"
 
 #include <QObject>

@@ -6,6 +6,7 @@
 #include "LuaPackage/Src/OvLuaErrorText.h"
 #include "LuaPackage/Src/OvLuaProtected.h"
 #include "LuaPackage/Src/OvLuaOwned.h"
+#include "LuaPackage/Src/OvLuaIntegers.h"
 #include "LuaPackage/Src/OvLuaValueTypes.h"
 
 #include "GraphicsObjectPackage/OvGraphicsObject.h"

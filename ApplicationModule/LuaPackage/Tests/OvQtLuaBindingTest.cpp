@@ -27,6 +27,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <set>
 #include <sstream>
@@ -1140,6 +1141,69 @@ TEST_F(OvQtLuaBindingTest, ArgumentsQtDoesNotCheckAreLeftAlone)
       EXPECT_EQ("QWidget::setAttribute() : Refused the attribute 100000: there is no such attribute.", reports[0]);
     }
   }
+  collect();
+}
+
+// A number that is no value of an int parameter (past 32 bits, not a number, infinite) matches
+// no overload: the call is refused with the no-match error and leaves the object as it was,
+// where it used to reach Qt cut to its low bits (2^32 as 0, 2^31 as -2^31) or through an
+// undefined cast. Whole numbers in range keep working, a fraction truncated toward zero.
+TEST_F(OvQtLuaBindingTest, IntegerArgumentsOutsideTheirRangeAreRefused)
+{
+  struct Row
+  {
+    const char* name;
+    const char* setUp; // makes the object o
+    const char* call;  // %s stands for the number
+    const char* probe; // what the call must leave as it was
+    const char* unchanged;
+  };
+  const Row rows[] = {
+      {"a widget's width", "o = QWidget(dialog) o:resize(30, 20)", "o:resize(%s, 20)", "o:width()", "30"},
+      {"a widget's height", "o = QWidget(dialog) o:resize(30, 20)", "o:resize(30, %s)", "o:height()", "20"},
+      {"a widget's place", "o = QWidget(dialog) o:move(7, 8)", "o:move(%s, 8)", "o:x()", "7"},
+      {"a widget's geometry", "o = QWidget(dialog) o:setGeometry(1, 2, 30, 40)", "o:setGeometry(1, 2, 30, %s)",
+       "o:height()", "40"},
+      {"a progress bar's value", "o = QProgressBar(dialog) o:setValue(50)", "o:setValue(%s)", "o:value()", "50"},
+      {"a slider's maximum", "o = QSlider(dialog) o:setMaximum(10)", "o:setMaximum(%s)", "o:maximum()", "10"},
+      {"a combo box's current index",
+       "o = QComboBox(dialog) o:addItem(QString('a')) o:addItem(QString('b')) o:setCurrentIndex(1)",
+       "o:setCurrentIndex(%s)", "o:currentIndex()", "1"},
+      {"removing a combo box item", "o = QComboBox(dialog) o:addItem(QString('a')) o:addItem(QString('b'))",
+       "o:removeItem(%s)", "o:count() .. o:itemText(0):toStdString()", "2a"},
+      {"inserting a combo box item", "o = QComboBox(dialog) o:addItem(QString('a'))", "o:insertItem(%s, QString('x'))",
+       "o:count() .. o:itemText(0):toStdString()", "1a"},
+      {"a tree item's child", "o = QTreeWidgetItem(nil) o:addChild(QTreeWidgetItem(nil)) found = nil",
+       "found = o:child(%s)", "tostring(found)", "nil"},
+      {"a widget attribute", "o = QWidget(dialog) o:setAttribute(0, false)", "o:setAttribute(%s, true)",
+       "tostring(o:testAttribute(0))", "false"},
+  };
+  const char* const refused[] = {"2^31", "2^32", "-2^31 - 1", "2^53 + 1", "1e300", "-1e300", "1/0", "-1/0", "0/0"};
+  char call[256];
+  for (const Row& row : rows) {
+    for (const char* number : refused) {
+      SCOPED_TRACE(std::string(row.name) + " given " + number);
+      ASSERT_EQ("", failure(row.setUp));
+      std::snprintf(call, sizeof(call), row.call, number);
+      EXPECT_NE(std::string::npos, failure(call).find("No matching overload found"));
+      EXPECT_EQ(row.unchanged, run(std::string("return ") + row.probe));
+    }
+  }
+  // Numbers that fit reach Qt, truncated toward zero.
+  const OvLuaCase kept[] = {
+      {"the largest int", "local s = QSlider(dialog) s:setMaximum(2147483647.9) return s:maximum()", "2147483647"},
+      {"the smallest int", "local s = QSlider(dialog) s:setMinimum(-2147483648.9) return s:minimum()", "-2147483648"},
+      {"a half", "local p = QProgressBar(dialog) p:setValue(50) p:setValue(0.5) return p:value()", "0"},
+      {"a negative half", "local p = QProgressBar(dialog) p:setValue(50) p:setValue(-0.5) return p:value()", "0"},
+      {"a fraction",
+       "local c = QComboBox(dialog) c:addItem(QString('a')) c:addItem(QString('b')) c:setCurrentIndex(1.9) "
+       "return c:currentIndex()",
+       "1"},
+      {"a negative fraction", "local w = QWidget(dialog) w:move(-7.9, 0) return w:x()", "-7"},
+  };
+  runCases(kept, sizeof(kept) / sizeof(kept[0]));
+  EXPECT_TRUE(takeReports().empty());
+  engine().executeChunk("o = nil found = nil");
   collect();
 }
 

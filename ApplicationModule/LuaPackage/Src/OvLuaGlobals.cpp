@@ -1,6 +1,7 @@
 #include "LuaPackage/OvLuaBinder.h"
 #include "LuaPackage/OvLuaGlobals.h"
 #include "LuaPackage/OvScriptEngine.h"
+#include "LuaPackage/Src/OvLuaBindSupport.h"
 
 #include "QtIntegration/OvQtConversions.h"
 
@@ -56,24 +57,33 @@ const char* const cTprintChunk =
     "  if indent == 1 then print('}') else print(string.rep('    ', indent - 1) .. '},') end\n"
     "end\n";
 
-int32_t lua_bit_and(int32_t a, int32_t b)
+// The 32 bits a script means by a number: a whole number from -2^31 to 2^32 - 1 (a mask such as
+// 0xFF000000 included), truncated toward zero. Any other number (NaN, the infinities, one past
+// 32 bits) is refused rather than cut to its low bits.
+int32_t bitsOf(lua_Number number, const char* function)
 {
-  return a & b;
+  return static_cast<int32_t>(static_cast<uint32_t>(
+      static_cast<int64_t>(OvLuaBindSupport::heldWhole(number, function, "argument", INT32_MIN, UINT32_MAX))));
 }
 
-int32_t lua_bit_or(int32_t a, int32_t b)
+int32_t lua_bit_and(lua_Number a, lua_Number b)
 {
-  return a | b;
+  return bitsOf(a, "bit_and") & bitsOf(b, "bit_and");
 }
 
-int32_t lua_bit_xor(int32_t a, int32_t b)
+int32_t lua_bit_or(lua_Number a, lua_Number b)
 {
-  return a ^ b;
+  return bitsOf(a, "bit_or") | bitsOf(b, "bit_or");
 }
 
-int32_t lua_bit_not(int32_t a)
+int32_t lua_bit_xor(lua_Number a, lua_Number b)
 {
-  return ~a;
+  return bitsOf(a, "bit_xor") ^ bitsOf(b, "bit_xor");
+}
+
+int32_t lua_bit_not(lua_Number a)
+{
+  return ~bitsOf(a, "bit_not");
 }
 
 // The topmost argument; without any, the first one, so that the check reports the missing
@@ -134,6 +144,12 @@ int bindAllClassesLua(lua_State* L)
     engine->bindAllClasses();
   lua_pushcfunction(L, &openUrl);
   lua_setglobal(L, "openUrl");
+  // luabind adds a function to one of the same name as another overload: a second binding
+  // would leave each bit function with two equal overloads, and every call ambiguous.
+  for (const char* name : {"bit_not", "bit_xor", "bit_or", "bit_and"}) {
+    lua_pushnil(L);
+    lua_setglobal(L, name);
+  }
   luabind::module(L)[luabind::def("bit_not", &lua_bit_not), luabind::def("bit_xor", &lua_bit_xor),
                      luabind::def("bit_or", &lua_bit_or), luabind::def("bit_and", &lua_bit_and)];
   return 0;

@@ -8,6 +8,8 @@
 #include "ObjectPackage/OvDynamicObject.h"
 #include "ObjectPackage/OvType.h"
 
+#include <cstdio>
+
 using namespace OvApplication;
 using namespace OvApplication::Testing;
 using OvFoundation::OvField;
@@ -78,6 +80,40 @@ TEST_F(OvLuaGlobalsTest, ObjectsByClassNameAndBitFunctions)
   EXPECT_NE("", failure("bit_and('a', {})"));
   EXPECT_EQ("false", text("openUrl('')"));
   EXPECT_TRUE(engine().isClassBound(*OvFoundation::OvType::getType("OvFieldSet")));
+}
+
+// The bit functions take the 32 bits of a whole number from -2^31 to 2^32 - 1, so masks written
+// in hexadecimal work; a number past 32 bits, NaN or an infinity is refused rather than taken as
+// its low bits (2^32 + 1 worked as 1, 2^32 as 0). Binding the classes again leaves each function
+// callable, not ambiguous between two equal overloads.
+TEST_F(OvLuaGlobalsTest, BitFunctionsTakeThirtyTwoBitsOrRefuse)
+{
+  ASSERT_TRUE(engine().executeChunk("bindAllClasses() bindAllClasses()"));
+  struct
+  {
+    const char* expression;
+    double value;
+  } kept[] = {{"bit_and(0xFFFFFFFF, 255)", 255},
+              {"bit_and(0xFF000000, -1)", -16777216},
+              {"bit_not(4294967295)", 0},
+              {"bit_or(2^31, 0)", -2147483648.0},
+              {"bit_xor(-2^31, 1)", -2147483647.0},
+              {"bit_and(7.9, -1.5)", 7},
+              {"bit_not(0.5)", -1},
+              {"bit_not(-0.5)", -1}};
+  for (const auto& row : kept)
+    EXPECT_EQ(row.value, number(row.expression)) << row.expression;
+  const char* const calls[] = {"bit_and(%s, 1)", "bit_or(1, %s)", "bit_xor(%s, 0)", "bit_not(%s)"};
+  const char* const refused[] = {"2^32", "2^32 + 1", "-2^31 - 1", "2^53 + 1", "1e300", "-1e300", "1/0", "-1/0", "0/0"};
+  char call[128];
+  for (const char* form : calls) {
+    for (const char* value : refused) {
+      std::snprintf(call, sizeof(call), form, value);
+      EXPECT_NE(std::string::npos,
+                failure(std::string("return ") + call).find("is out of range (-2147483648 to 4294967295)"))
+          << call;
+    }
+  }
 }
 
 TEST_F(OvLuaGlobalsTest, MissingArgumentsAreReportedAsMissing)

@@ -2,6 +2,7 @@
 // rectangles, boxes and volumes as scripts see them, in the engine's own Lua state.
 
 #include "LuaPackage/Tests/OvLuaTestSupport.h"
+#include "LuaPackage/Src/OvLuaIntegers.h"
 
 #include "MathPackage/OvBox.h"
 #include "MathPackage/OvColor.h"

@@ -25,6 +25,8 @@
 #include "ObjectPackage/OvDynamicAttributeContainer.h"
 #include "ObjectPackage/OvMetaData.h"
 #include "ObjectPackage/OvObject.h"
+#include "ObjectPackage/OvObjectEndWatch.h"
+#include "ObjectPackage/OvReferenceCounted.h"
 #include "ObjectPackage/OvType.h"
 #include "ObjectPackage/OvException.h"
 #include "ObjectPackage/OvTypeName.h"
@@ -818,12 +820,26 @@ void OvQAttributeItemDelegate::moveElement(int offset)
   OvFoundation::OvField value;
   if (!attribute->getValue(object, value, unsigned(from)))
     return;
+  // The row goes with the element taken out: its name is read while it is there.
+  const std::string name = toOvString(mCurrentItem->getName());
+  OvFoundation::OvObjectEndWatch ends;
   OvFoundation::OvField removed;
   if (!attribute->removeValue(object, removed, unsigned(from), false))
     return;
   // A container that refuses the element at its new place gets it back where it was.
-  if (!attribute->addValue(object, value, unsigned(to)))
-    attribute->addValue(object, value, unsigned(from));
+  if (attribute->addValue(object, value, unsigned(to)) || attribute->addValue(object, value, unsigned(from)))
+    return;
+  // Taken out and refused at both places: the element is no longer in the container.
+  std::ostringstream text;
+  text << "OvQAttributeItemDelegate::" << (offset < 0 ? "moveElementUpSlot" : "moveElementDownSlot")
+       << "() : The container '" << name << "' took element " << from << " neither at position " << to
+       << " nor back at position " << from << "; the element was removed.";
+  OvFoundation::OvException::create(text.str());
+  // A removal that does not destroy hands the object to its caller: with no container to hold
+  // it, it is ended here, unless it ended meanwhile or owners of its own keep it.
+  OvFoundation::OvObject* taken = removed.toOvObject() != nullptr ? removed.toOvObject() : value.toOvObject();
+  if (taken != nullptr && !ends.hasEnded(taken) && dynamic_cast<OvFoundation::OvReferenceCounted*>(taken) == nullptr)
+    taken->destroy();
 }
 
 void OvQAttributeItemDelegate::moveElementUpSlot()

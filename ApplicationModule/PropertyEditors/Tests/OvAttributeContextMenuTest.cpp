@@ -6,6 +6,7 @@
 
 #include "MathPackage/OvColor.h"
 #include "ObjectPackage/OvDynamicObject.h"
+#include "ObjectPackage/OvObjectEndWatch.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -269,7 +270,7 @@ public:
   unsigned getNbItems() const { return static_cast<unsigned>(mItems.size()); }
   bool insertItem(double value, unsigned index)
   {
-    if (index == mRefusedIndex)
+    if (std::count(mRefused.begin(), mRefused.end(), index) > 0)
       return false;
     if (index > mItems.size())
       index = static_cast<unsigned>(mItems.size());
@@ -312,7 +313,79 @@ public:
 
   inline static OvFoundation::OvType* msType = nullptr;
   std::vector<double> mItems;
-  unsigned mRefusedIndex = 99;
+  // The positions at which the list takes no element.
+  std::vector<unsigned> mRefused;
+};
+
+// A list owning the objects it holds, which refuses them at the positions given. As the
+// engine's containers do, a child removed without being destroyed is handed to the caller.
+class OvPickyChildren : public OvFoundation::OvObject
+{
+public:
+  ~OvPickyChildren() override
+  {
+    for (OvFoundation::OvObject* child : mChildren)
+      child->destroy();
+  }
+  const OvFoundation::OvType& getObjectType() const override { return *msType; }
+
+  OvFoundation::OvObject* getChild(unsigned index) const
+  {
+    return index < mChildren.size() ? mChildren[index] : nullptr;
+  }
+  void setChild(OvFoundation::OvObject* child, unsigned index)
+  {
+    if (index < mChildren.size())
+      mChildren[index] = child;
+  }
+  unsigned getNbChildren() const { return static_cast<unsigned>(mChildren.size()); }
+  bool insertChild(OvFoundation::OvObject* child, unsigned index)
+  {
+    if (child == nullptr || std::count(mRefused.begin(), mRefused.end(), index) > 0)
+      return false;
+    index = std::min(index, getNbChildren());
+    mChildren.insert(mChildren.begin() + index, child);
+    modifiedSignal(this, OvFoundation::eAttributeValueAdded, "Children", index);
+    return true;
+  }
+  OvFoundation::OvObject* removeChild(unsigned index, bool destroy)
+  {
+    if (index >= mChildren.size())
+      return nullptr;
+    modifiedSignal(this, OvFoundation::eAttributeValueRemoving, "Children", index);
+    OvFoundation::OvObject* child = mChildren[index];
+    mChildren.erase(mChildren.begin() + index);
+    modifiedSignal(this, OvFoundation::eAttributeValueRemoved, "Children", index);
+    if (!destroy)
+      return child;
+    child->destroy();
+    return nullptr;
+  }
+
+  static void initializeType()
+  {
+    using OvFoundation::createMemberMethod;
+    msType = new OvFoundation::OvType("OvPickyChildren", OvFoundation::OvObject::msType, 0);
+    OvFoundation::OvType& type = *msType;
+    type.pushMethod("getChild", createMemberMethod<OvPickyChildren>(&OvPickyChildren::getChild));
+    type.pushMethod("setChild", createMemberMethod<OvPickyChildren>(&OvPickyChildren::setChild));
+    type.pushMethod("getNbChildren", createMemberMethod<OvPickyChildren>(&OvPickyChildren::getNbChildren));
+    type.pushMethod("insertChild", createMemberMethod<OvPickyChildren>(&OvPickyChildren::insertChild));
+    type.pushMethod("removeChild", createMemberMethod<OvPickyChildren>(&OvPickyChildren::removeChild));
+    type.pushAttribute("Children", new OvFoundation::OvClassAttributeContainer(
+                                       type.getMethod("getChild"), type.getMethod("setChild"), nullptr,
+                                       type.getMethod("getNbChildren"), type.getMethod("insertChild"),
+                                       type.getMethod("removeChild")));
+  }
+  static void finalizeType()
+  {
+    delete msType;
+    msType = nullptr;
+  }
+
+  inline static OvFoundation::OvType* msType = nullptr;
+  std::vector<OvFoundation::OvObject*> mChildren;
+  std::vector<unsigned> mRefused;
 };
 
 TEST_F(OvContextMenuTest, AMoveTheContainerRefusesLeavesTheElementInPlace)
@@ -321,17 +394,107 @@ TEST_F(OvContextMenuTest, AMoveTheContainerRefusesLeavesTheElementInPlace)
   {
     OvPickyList list;
     list.mItems = {1.0, 2.0, 3.0};
-    list.mRefusedIndex = 1;
+    list.mRefused = {1};
     mEditor->editObject(&list, {{"", "Items"}});
     show();
     rightClick(mEditor->getModel()->index(0, 0, rowOf("Items")), "MoveDownAction");
     EXPECT_EQ(list.mItems, (std::vector<double>{1.0, 2.0, 3.0}));
     EXPECT_EQ(mEditor->getModel()->rowCount(rowOf("Items")), 3);
-    list.mRefusedIndex = 99;
+    list.mRefused.clear();
     rightClick(mEditor->getModel()->index(0, 0, rowOf("Items")), "MoveDownAction");
     EXPECT_EQ(list.mItems, (std::vector<double>{2.0, 1.0, 3.0}));
     mEditor->editObject(nullptr);
   }
+  OvPickyList::finalizeType();
+}
+
+// A move whose element the container takes neither at its new place nor back at its old one
+// is not lost silently: the report tells which element left the container, and an object the
+// container handed over with it is ended, since nothing holds it any more.
+TEST_F(OvContextMenuTest, AnElementRefusedAtBothPlacesIsReportedAndNotLeftAlive)
+{
+  struct Case
+  {
+    const char* name;
+    int row;
+    const char* action;
+    std::vector<unsigned> refused;
+    std::vector<int> kept; // the elements left, by their place before the move
+    std::vector<std::string> reports;
+  };
+  const Case cases[] = {
+      {"down, refused at the new place only", 0, "MoveDownAction", {1}, {0, 1, 2}, {}},
+      {"down, refused at both places",
+       0,
+       "MoveDownAction",
+       {0, 1},
+       {1, 2},
+       {"OvQAttributeItemDelegate::moveElementDownSlot() : The container '%' took element 0 neither at position 1 "
+        "nor back at position 0; the element was removed."}},
+      {"up, refused at both places",
+       2,
+       "MoveUpAction",
+       {1, 2},
+       {0, 1},
+       {"OvQAttributeItemDelegate::moveElementUpSlot() : The container '%' took element 2 neither at position 1 "
+        "nor back at position 2; the element was removed."}},
+  };
+  const auto named = [](std::vector<std::string> reports, const std::string& container) {
+    for (std::string& report : reports)
+      report.replace(report.find('%'), 1, container);
+    return reports;
+  };
+  OvPickyList::initializeType();
+  OvPickyChildren::initializeType();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    {
+      SCOPED_TRACE("numbers");
+      OvPickyList list;
+      list.mItems = {1.0, 2.0, 3.0};
+      mEditor->editObject(&list, {{"", "Items"}});
+      ASSERT_NO_FATAL_FAILURE(show());
+      list.mRefused = c.refused;
+      rightClick(mEditor->getModel()->index(c.row, 0, rowOf("Items")), c.action);
+      std::vector<double> expected;
+      for (const int k : c.kept)
+        expected.push_back(1.0 + k);
+      EXPECT_EQ(list.mItems, expected);
+      EXPECT_EQ(mEditor->getModel()->rowCount(rowOf("Items")), int(expected.size()));
+      EXPECT_EQ(takeReports(), named(c.reports, "Items"));
+      mEditor->editObject(nullptr);
+    }
+    {
+      SCOPED_TRACE("objects");
+      OvPickyChildren children;
+      std::vector<OvFoundation::OvObject*> made;
+      for (const char* name : {"First", "Second", "Third"}) {
+        OvDynamicObject* child = OvDynamicObject::create();
+        child->setName(name);
+        made.push_back(child);
+      }
+      children.mChildren = made;
+      // Objects have no field editor of their own: their rows are asked for.
+      mEditor->setOptions(mEditor->getOptions() | OvQAttributeEditor::eAcceptAnyValueType);
+      mEditor->editObject(&children, {{"", "Children"}});
+      ASSERT_TRUE(rowOf("Children").isValid());
+      ASSERT_NO_FATAL_FAILURE(show());
+      children.mRefused = c.refused;
+      OvFoundation::OvObjectEndWatch ends;
+      rightClick(mEditor->getModel()->index(c.row, 0, rowOf("Children")), c.action);
+      std::vector<OvFoundation::OvObject*> expected;
+      for (const int k : c.kept)
+        expected.push_back(made[size_t(k)]);
+      EXPECT_EQ(children.mChildren, expected);
+      EXPECT_EQ(mEditor->getModel()->rowCount(rowOf("Children")), int(expected.size()));
+      EXPECT_EQ(takeReports(), named(c.reports, "Children"));
+      // Every object the list no longer holds has ended, and only those.
+      for (OvFoundation::OvObject* child : made)
+        EXPECT_EQ(ends.hasEnded(child), std::count(expected.begin(), expected.end(), child) == 0);
+      mEditor->editObject(nullptr);
+    }
+  }
+  OvPickyChildren::finalizeType();
   OvPickyList::finalizeType();
 }
 

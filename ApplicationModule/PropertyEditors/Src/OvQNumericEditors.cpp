@@ -102,13 +102,22 @@ double shownValue(const QDoubleSpinBox& spinBox, double value)
   return QString::number(bounded, 'f', spinBox.decimals()).toDouble();
 }
 
-// Whether the user typed into a row whose objects disagree a number that the spin box shows
-// already: the number shown there (0) is none of the objects' values, so what was typed is the
-// user's choice for all of them, though the spin box announces no change.
+// Whether the user typed into a row whose objects disagree a number that the spin box holds
+// already: the number held behind the empty field (0) is none of the objects' values, so what
+// was typed is the user's choice for all of them, though the spin box announces no change.
 bool isTypedOverDisagreement(QAbstractSpinBox* spinBox, const OvFieldItem* item)
 {
   const QLineEdit* line = spinBox->findChild<QLineEdit*>();
   return line != nullptr && line->isModified() && spinBox->hasAcceptableInput() && item->isValueUndefined();
+}
+
+// Objects that disagree have no number in common: the field shows none, though the spin box
+// holds the row's stand-in (0) behind it. Cleared, the spin box keeps the field empty until the
+// user types or steps, and interprets nothing of it meanwhile, so that leaving it writes nothing.
+void showNoValueOverDisagreement(QAbstractSpinBox* spinBox, const OvFieldItem* item)
+{
+  if (item->isValueUndefined())
+    spinBox->clear();
 }
 
 QWidget* wrapWithSlider(QWidget* parent, QWidget* spinBox, QSlider* slider)
@@ -324,8 +333,8 @@ double OvQDoubleSpinBox::valueFromText(const QString& text) const
 }
 
 // QAbstractSpinBox sends valueChanged again on Return while keyboard tracking is on, though
-// nothing changed: a value would be written as the spin box shows it (cut to its decimals,
-// or the 0 shown for disagreeing values), though the user edited nothing. Every edit has
+// nothing changed: a value would be written as the spin box holds it (cut to its decimals,
+// or the 0 held for disagreeing values), though the user edited nothing. Every edit has
 // already been announced as it was typed.
 void OvQDoubleSpinBox::keyPressEvent(QKeyEvent* event)
 {
@@ -417,10 +426,13 @@ void OvQIntEditor::setEditorData(QWidget* editor, OvFieldItem* item) const
     return;
   if (OvQDoubleSpinBox* wide = findSpinBox<OvQDoubleSpinBox>(editor)) {
     wide->setValue(double(value));
+    showNoValueOverDisagreement(wide, item);
     return;
   }
-  if (QSpinBox* spinBox = findSpinBox<QSpinBox>(editor))
+  if (QSpinBox* spinBox = findSpinBox<QSpinBox>(editor)) {
     spinBox->setValue(truncateToInt(double(value)));
+    showNoValueOverDisagreement(spinBox, item);
+  }
 }
 
 void OvQIntEditor::setModelData(QWidget* editor, OvFieldItem* item) const
@@ -561,8 +573,10 @@ void OvQDoubleEditor::setEditorData(QWidget* editor, OvFieldItem* item) const
 {
   OvLoadingScope loading;
   const double value = item->getValue().toDouble();
-  if (OvQDoubleSpinBox* spinBox = findSpinBox<OvQDoubleSpinBox>(editor))
+  if (OvQDoubleSpinBox* spinBox = findSpinBox<OvQDoubleSpinBox>(editor)) {
     spinBox->setValue(value);
+    showNoValueOverDisagreement(spinBox, item);
+  }
 }
 
 void OvQDoubleEditor::setModelData(QWidget* editor, OvFieldItem* item) const

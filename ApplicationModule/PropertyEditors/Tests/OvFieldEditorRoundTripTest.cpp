@@ -1140,6 +1140,72 @@ TEST_F(OvRoundTripTest, EditorsShownInEveryCellWriteNothing)
   }
 }
 
+// With editors drawn in every cell, the number field of objects that disagree is drawn empty:
+// not as the field of objects that agree on the number the row holds in its place (0), and the
+// same however they disagree. Once they agree it shows their number again.
+TEST_F(OvRoundTripTest, DrawnNumberEditorsOfDisagreeingObjectsShowNoNumber)
+{
+  struct Case
+  {
+    const char* name;
+    OvField first;
+    OvField second;
+    OvField otherFirst; // another disagreement
+    OvField otherSecond;
+    OvField zero;
+    const char* metaData;
+  };
+  const Case cases[] = {
+      {"ints", OvField(1), OvField(2), OvField(-40), OvField(7), OvField(0), ""},
+      {"shorts", OvField(short(1)), OvField(short(2)), OvField(short(-40)), OvField(short(7)), OvField(short(0)), ""},
+      {"unsigned ints", OvField(1u), OvField(3000000000u), OvField(8u), OvField(9u), OvField(0u), ""},
+      {"ints beside a slider", OvField(1), OvField(2), OvField(-4), OvField(3), OvField(0),
+       "range_min=-5;range_max=5;"},
+      {"doubles", OvField(1.5), OvField(2.5), OvField(-40.25), OvField(8.0), OvField(0.0), ""},
+      {"floats beside a slider", OvField(0.25f), OvField(0.75f), OvField(0.5f), OvField(0.125f), OvField(0.0f),
+       "range_min=0;range_max=1;"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvDynamicObject* first = OvDynamicObject::create();
+    OvDynamicObject* second = OvDynamicObject::create();
+    for (const auto& [object, value] : {std::make_pair(first, &c.first), std::make_pair(second, &c.second)}) {
+      ASSERT_TRUE(object->addAttribute(true, "Value", *value, false, false));
+      object->editAttribute("Value")->setMetaData(c.metaData);
+    }
+    mEditor->setOptions(OvQAttributeEditor::eDisplayEditors);
+    mEditor->editObjects({first, second});
+    mEditor->show();
+    mEditor->expandAll();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(mEditor.get()));
+    const QModelIndex row = rowOf("Value");
+    ASSERT_TRUE(row.isValid());
+    const auto cell = [&]() {
+      QApplication::processEvents();
+      return mEditor->viewport()->grab(mEditor->visualRect(row.sibling(row.row(), 1))).toImage();
+    };
+    const QImage disagreeing = cell();
+    for (OvDynamicObject* object : {first, second})
+      object->setAttributeValue("Value", c.zero);
+    const QImage agreeingOnZero = cell();
+    first->setAttributeValue("Value", c.otherFirst);
+    second->setAttributeValue("Value", c.otherSecond);
+    const QImage disagreeingOtherwise = cell();
+    second->setAttributeValue("Value", c.otherFirst);
+    const QImage agreeing = cell();
+    EXPECT_TRUE(disagreeing != agreeingOnZero) << "the field of disagreeing objects shows the row's 0";
+    EXPECT_TRUE(disagreeing == disagreeingOtherwise) << "the field shows something of the values";
+    EXPECT_TRUE(agreeing != disagreeing) << "the field of agreeing objects shows no number";
+    EXPECT_TRUE(agreeing != agreeingOnZero) << "the field does not follow the value";
+    EXPECT_TRUE(takeReports().empty());
+    mEditor->editObject(nullptr);
+    mEditor->setOptions(OvQAttributeEditor::OvOptionFlags());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    first->destroy();
+    second->destroy();
+  }
+}
+
 // The object of an open editor of any kind ends: the editor goes, nothing is reported, and keys
 // given afterwards write nothing into the object that remains.
 TEST_F(OvRoundTripTest, AnEditorWhoseObjectEndsWritesNothingMore)
@@ -1354,9 +1420,10 @@ TEST_F(OvRoundTripTest, ALocationTypedOverDisagreeingObjectsIsWrittenForAll)
   }
 }
 
-// Objects edited together that disagree show 0 for the number (or the component, or the angle)
-// they disagree on. Typing 0 there is a choice as any other number is: every object gets it at
-// once, one write each, and keeps it whether the editor is then left with Return, Escape or Tab.
+// Objects edited together that disagree show no number in the field (a component or an angle
+// they disagree on shows a grey 0), the spin box holding 0 behind it. Typing 0 there is a choice
+// as any other number is: every object gets it at once, one write each, and keeps it whether the
+// editor is then left with Return, Escape or Tab.
 TEST_F(OvRoundTripTest, TheZeroShownForDisagreeingObjectsIsWrittenWhenTyped)
 {
   const double degree = 0.017453292519943295;

@@ -664,8 +664,8 @@ TEST_F(OvDelegateTest, FontFamiliesAreChosenOrTyped)
 
 // Objects edited together that disagree show no value: not in the painted cell, nor in the
 // model's text, nor in the editor, which shows no choice made (a partly checked box without
-// text, a combo box without a current name, a colour button without a colour). Objects that
-// agree show their value everywhere.
+// text, a combo box without a current name, a colour button without a colour, an empty number
+// field, also beside a slider). Objects that agree show their value everywhere.
 TEST_F(OvDelegateTest, ObjectsThatDisagreeShowNoValue)
 {
   struct Case
@@ -674,6 +674,7 @@ TEST_F(OvDelegateTest, ObjectsThatDisagreeShowNoValue)
     OvField first;
     OvField second;
     const char* agreedText; // what the cell shows when both hold the first value
+    const char* metaData = "";
   };
   const Case cases[] = {
       {"booleans", OvField(true), OvField(false), "True"},
@@ -682,6 +683,11 @@ TEST_F(OvDelegateTest, ObjectsThatDisagreeShowNoValue)
        "[255, 0, 0] (255)"},
       {"integers", OvField(1), OvField(2), "1"},
       {"doubles", OvField(1.5), OvField(2.5), nullptr},
+      {"shorts", OvField(static_cast<short>(3)), OvField(static_cast<short>(4)), "3"},
+      {"unsigned integers", OvField(3u), OvField(4000000000u), "3"},
+      {"floats", OvField(0.5f), OvField(0.75f), nullptr},
+      {"integers beside a slider", OvField(3), OvField(4), "3", "range_min=1;range_max=9;"},
+      {"doubles beside a slider", OvField(0.25), OvField(0.75), nullptr, "range_min=0;range_max=1;"},
   };
   for (const Case& c : cases)
     for (const bool agree : {false, true}) {
@@ -690,6 +696,8 @@ TEST_F(OvDelegateTest, ObjectsThatDisagreeShowNoValue)
       OvDynamicObject* second = OvDynamicObject::create();
       ASSERT_TRUE(first->addAttribute(true, "Value", c.first, false, false));
       ASSERT_TRUE(second->addAttribute(true, "Value", agree ? c.first : c.second, false, false));
+      for (OvDynamicObject* object : {first, second})
+        object->editAttribute("Value")->setMetaData(c.metaData);
       mView.reset(new QTreeView());
       mDelegate = new OvQAttributeItemDelegate(mView.get());
       mView->setItemDelegate(mDelegate);
@@ -742,6 +750,29 @@ TEST_F(OvDelegateTest, ObjectsThatDisagreeShowNoValue)
         EXPECT_EQ(button->styleSheet().contains(QLatin1String("background-color: #ff0000;")), agree)
             << button->styleSheet().toStdString();
         EXPECT_EQ(button->styleSheet().isEmpty(), !agree) << button->styleSheet().toStdString();
+      } else if (QAbstractSpinBox* spinBox = spinBoxOf(widget)) {
+        // The field shows the number the cell showed, or none; leaving it shows the same and
+        // writes nothing.
+        OvModificationCounter firstWrites(*first);
+        OvModificationCounter secondWrites(*second);
+        const auto shows = [&]() {
+          // The spin box shows its own decimals.
+          const std::string text = spinBox->text().toStdString();
+          bool number = false;
+          const double shown = spinBox->locale().toDouble(spinBox->text(), &number);
+          EXPECT_EQ(text.empty(), !agree) << text;
+          if (agree)
+            EXPECT_TRUE(number && shown == c.first.toDouble()) << text;
+        };
+        shows();
+        EXPECT_EQ(spinBox->findChild<QSlider*>() == nullptr && widget->findChild<QSlider*>() == nullptr,
+                  std::string(c.metaData).empty());
+        spinBox->setFocus();
+        QTest::keyClick(spinBox, Qt::Key_Tab);
+        QApplication::processEvents();
+        shows();
+        EXPECT_EQ(firstWrites.mCount, 0);
+        EXPECT_EQ(secondWrites.mCount, 0);
       }
       mView.reset();
       mModel.reset();

@@ -120,6 +120,22 @@ void showNoValueOverDisagreement(QAbstractSpinBox* spinBox, const OvFieldItem* i
     spinBox->clear();
 }
 
+// The whole-number spin box of the editor: a step from an empty field (objects that disagree)
+// steps from the number held behind it and announces the result. QAbstractSpinBox would only
+// bring back the number held, showing it as if it were the objects' value, and announce nothing.
+class OvIntSpinBox : public QSpinBox
+{
+public:
+  using QSpinBox::QSpinBox;
+
+  void stepBy(int steps) override
+  {
+    if (lineEdit()->displayText().isEmpty())
+      setValue(value());
+    QSpinBox::stepBy(steps);
+  }
+};
+
 QWidget* wrapWithSlider(QWidget* parent, QWidget* spinBox, QSlider* slider)
 {
   QWidget* container = new QWidget(parent);
@@ -302,6 +318,10 @@ QString OvQDoubleSpinBox::textFromValue(double value) const
 
 void OvQDoubleSpinBox::stepBy(int steps)
 {
+  // A step from an empty field (objects that disagree) steps from the number held behind it and
+  // announces the result, where QAbstractSpinBox would only bring back the number held.
+  if (lineEdit()->displayText().isEmpty())
+    setValue(value());
   mHoldsNonFinite = false;
   QDoubleSpinBox::stepBy(steps);
 }
@@ -399,7 +419,7 @@ QWidget* OvQIntEditor::createEditor(QWidget* parent, OvFieldItem* item) const
   const std::type_info& valueType = attribute->getValueRTTIType();
   const int lowest = boundToValueType(valueType, truncateToInt(minimum));
   const int highest = boundToValueType(valueType, truncateToInt(maximum));
-  QSpinBox* spinBox = new QSpinBox(parent);
+  QSpinBox* spinBox = new OvIntSpinBox(parent);
   watchTyping(spinBox);
   spinBox->setSingleStep(truncateToInt(step));
   spinBox->setRange(lowest, highest);

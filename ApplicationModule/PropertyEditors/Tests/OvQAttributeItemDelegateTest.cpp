@@ -781,6 +781,67 @@ TEST_F(OvDelegateTest, ObjectsThatDisagreeShowNoValue)
     }
 }
 
+// A step from the empty number field of objects that disagree is a choice for all of them: it
+// steps from the number the row holds (0) and writes the result into each object once, rather
+// than bringing back that 0 as if it were their value.
+TEST_F(OvDelegateTest, AStepFromTheEmptyFieldOfDisagreeingObjectsIsWrittenForAll)
+{
+  struct Case
+  {
+    const char* name;
+    OvField first;
+    OvField second;
+    const char* metaData;
+    Qt::Key key;
+    OvField expected;
+  };
+  const Case cases[] = {
+      {"ints, up", OvField(5), OvField(6), "", Qt::Key_Up, OvField(1)},
+      {"ints, down", OvField(5), OvField(6), "", Qt::Key_Down, OvField(-1)},
+      {"ints beside a slider, up", OvField(-3), OvField(4), "range_min=-5;range_max=5;step=2;", Qt::Key_Up, OvField(2)},
+      {"unsigned ints, up", OvField(5u), OvField(3000000000u), "", Qt::Key_Up, OvField(1u)},
+      {"doubles, down", OvField(1.5), OvField(2.5), "step=0.25;", Qt::Key_Down, OvField(-0.25)},
+      {"floats beside a slider, up", OvField(0.25f), OvField(0.75f), "range_min=0;range_max=1;step=0.5;", Qt::Key_Up,
+       OvField(0.5f)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvDynamicObject* first = OvDynamicObject::create();
+    OvDynamicObject* second = OvDynamicObject::create();
+    for (const auto& [object, value] : {std::make_pair(first, &c.first), std::make_pair(second, &c.second)}) {
+      ASSERT_TRUE(object->addAttribute(true, "Value", *value, false, false));
+      object->editAttribute("Value")->setMetaData(c.metaData);
+    }
+    mView.reset(new QTreeView());
+    mDelegate = new OvQAttributeItemDelegate(mView.get());
+    mView->setItemDelegate(mDelegate);
+    mView->resize(400, 300);
+    mModel.reset(new OvQAttributeModel(nullptr, false, false, false, false, &mCategories));
+    mModel->addItem("Value", {{first, first->getAttribute("Value")}, {second, second->getAttribute("Value")}}, nullptr);
+    ASSERT_NO_FATAL_FAILURE(showModel());
+    QWidget* widget = openEditor(0);
+    ASSERT_NE(widget, nullptr);
+    QAbstractSpinBox* spinBox = spinBoxOf(widget);
+    ASSERT_NE(spinBox, nullptr);
+    EXPECT_EQ(spinBox->text().toStdString(), "");
+    OvModificationCounter firstWrites(*first);
+    OvModificationCounter secondWrites(*second);
+    QTest::keyClick(spinBox, c.key);
+    const std::string written = c.expected.toString() + " as " + c.expected.getRTTIType().name();
+    for (OvDynamicObject* object : {first, second})
+      EXPECT_EQ(object->getAttributeValue("Value").toString() + " as " +
+                    object->getAttributeValue("Value").getRTTIType().name(),
+                written);
+    EXPECT_EQ(spinBox->locale().toDouble(spinBox->text()), c.expected.toDouble()) << spinBox->text().toStdString();
+    EXPECT_EQ(firstWrites.mCount, 1);
+    EXPECT_EQ(secondWrites.mCount, 1);
+    mView.reset();
+    mModel.reset();
+    first->destroy();
+    second->destroy();
+  }
+}
+
 // Closing a cell's editor without changing it writes nothing: neither a value cut to the
 // decimals or the range the editor shows, nor the first object's value over the others of
 // a row whose objects disagree.

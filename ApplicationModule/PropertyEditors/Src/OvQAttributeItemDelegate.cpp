@@ -25,8 +25,6 @@
 #include "ObjectPackage/OvDynamicAttributeContainer.h"
 #include "ObjectPackage/OvMetaData.h"
 #include "ObjectPackage/OvObject.h"
-#include "ObjectPackage/OvObjectEndWatch.h"
-#include "ObjectPackage/OvReferenceCounted.h"
 #include "ObjectPackage/OvType.h"
 #include "ObjectPackage/OvException.h"
 #include "ObjectPackage/OvTypeName.h"
@@ -822,7 +820,6 @@ void OvQAttributeItemDelegate::moveElement(int offset)
     return;
   // The row goes with the element taken out: its name is read while it is there.
   const std::string name = toOvString(mCurrentItem->getName());
-  OvFoundation::OvObjectEndWatch ends;
   OvFoundation::OvField removed;
   if (!attribute->removeValue(object, removed, unsigned(from), false))
     return;
@@ -834,12 +831,10 @@ void OvQAttributeItemDelegate::moveElement(int offset)
   text << "OvQAttributeItemDelegate::" << (offset < 0 ? "moveElementUpSlot" : "moveElementDownSlot")
        << "() : The container '" << name << "' took element " << from << " neither at position " << to
        << " nor back at position " << from << "; the element was removed.";
+  // An object element is left as it is: the editor cannot tell whether the container owned it
+  // or only pointed at it, and ending an object that another holder still uses would be worse
+  // than the report.
   OvFoundation::OvException::create(text.str());
-  // A removal that does not destroy hands the object to its caller: with no container to hold
-  // it, it is ended here, unless it ended meanwhile or owners of its own keep it.
-  OvFoundation::OvObject* taken = removed.toOvObject() != nullptr ? removed.toOvObject() : value.toOvObject();
-  if (taken != nullptr && !ends.hasEnded(taken) && dynamic_cast<OvFoundation::OvReferenceCounted*>(taken) == nullptr)
-    taken->destroy();
 }
 
 void OvQAttributeItemDelegate::moveElementUpSlot()

@@ -409,9 +409,9 @@ TEST_F(OvContextMenuTest, AMoveTheContainerRefusesLeavesTheElementInPlace)
 }
 
 // A move whose element the container takes neither at its new place nor back at its old one
-// is not lost silently: the report tells which element left the container, and an object the
-// container handed over with it is ended, since nothing holds it any more.
-TEST_F(OvContextMenuTest, AnElementRefusedAtBothPlacesIsReportedAndNotLeftAlive)
+// is not lost silently: the report tells which element left the container. An object element
+// is not ended by the editor, which cannot tell whether the container owned it.
+TEST_F(OvContextMenuTest, AnElementRefusedAtBothPlacesIsReported)
 {
   struct Case
   {
@@ -488,9 +488,12 @@ TEST_F(OvContextMenuTest, AnElementRefusedAtBothPlacesIsReportedAndNotLeftAlive)
       EXPECT_EQ(children.mChildren, expected);
       EXPECT_EQ(mEditor->getModel()->rowCount(rowOf("Children")), int(expected.size()));
       EXPECT_EQ(takeReports(), named(c.reports, "Children"));
-      // Every object the list no longer holds has ended, and only those.
-      for (OvFoundation::OvObject* child : made)
-        EXPECT_EQ(ends.hasEnded(child), std::count(expected.begin(), expected.end(), child) == 0);
+      // No object ended; those the list no longer holds are this test's to end.
+      for (OvFoundation::OvObject* child : made) {
+        EXPECT_FALSE(ends.hasEnded(child));
+        if (std::count(expected.begin(), expected.end(), child) == 0)
+          child->destroy();
+      }
       mEditor->editObject(nullptr);
     }
   }

@@ -761,8 +761,9 @@ TEST_F(OvDelegateTest, ObjectsThatDisagreeShowNoValue)
           bool number = false;
           const double shown = spinBox->locale().toDouble(spinBox->text(), &number);
           EXPECT_EQ(text.empty(), !agree) << text;
-          if (agree)
+          if (agree) {
             EXPECT_TRUE(number && shown == c.first.toDouble()) << text;
+          }
         };
         shows();
         EXPECT_EQ(spinBox->findChild<QSlider*>() == nullptr && widget->findChild<QSlider*>() == nullptr,

@@ -6,12 +6,26 @@
 #include "QtIntegration/Tests/OvApplicationTestEnvironment.h"
 
 #include "ObjectPackage/OvAttributeInterface.h"
+#include "ObjectPackage/OvDynamicObject.h"
 #include "ObjectPackage/Tests/OvObjectTestSupport.h"
 
 #include <string>
 
 namespace OvApplication {
 namespace Testing {
+
+// A dynamic object whose attribute "Value" holds the value, with the metadata given; null when
+// the attribute cannot be added.
+inline OvFoundation::OvDynamicObject* makeValueObject(const OvFoundation::OvField& value, const std::string& metaData)
+{
+  OvFoundation::OvDynamicObject* object = OvFoundation::OvDynamicObject::create();
+  if (!object->addAttribute(true, "Value", value, false, false)) {
+    object->destroy();
+    return nullptr;
+  }
+  object->editAttribute("Value")->setMetaData(metaData);
+  return object;
+}
 
 // A class derived from the foundation's test widget, with one attribute of its own.
 class OvTestDerivedWidget : public OvObjectTesting::OvTestWidget

@@ -1167,12 +1167,9 @@ TEST_F(OvRoundTripTest, DrawnNumberEditorsOfDisagreeingObjectsShowNoNumber)
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    OvDynamicObject* first = OvDynamicObject::create();
-    OvDynamicObject* second = OvDynamicObject::create();
-    for (const auto& [object, value] : {std::make_pair(first, &c.first), std::make_pair(second, &c.second)}) {
-      ASSERT_TRUE(object->addAttribute(true, "Value", *value, false, false));
-      object->editAttribute("Value")->setMetaData(c.metaData);
-    }
+    OvDynamicObject* first = Testing::makeValueObject(c.first, c.metaData);
+    OvDynamicObject* second = Testing::makeValueObject(c.second, c.metaData);
+    ASSERT_TRUE(first != nullptr && second != nullptr);
     mEditor->setOptions(OvQAttributeEditor::eDisplayEditors);
     mEditor->editObjects({first, second});
     mEditor->show();

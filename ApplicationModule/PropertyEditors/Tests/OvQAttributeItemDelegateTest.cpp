@@ -692,12 +692,9 @@ TEST_F(OvDelegateTest, ObjectsThatDisagreeShowNoValue)
   for (const Case& c : cases)
     for (const bool agree : {false, true}) {
       SCOPED_TRACE(std::string(c.name) + (agree ? ", agreeing" : ", disagreeing"));
-      OvDynamicObject* first = OvDynamicObject::create();
-      OvDynamicObject* second = OvDynamicObject::create();
-      ASSERT_TRUE(first->addAttribute(true, "Value", c.first, false, false));
-      ASSERT_TRUE(second->addAttribute(true, "Value", agree ? c.first : c.second, false, false));
-      for (OvDynamicObject* object : {first, second})
-        object->editAttribute("Value")->setMetaData(c.metaData);
+      OvDynamicObject* first = Testing::makeValueObject(c.first, c.metaData);
+      OvDynamicObject* second = Testing::makeValueObject(agree ? c.first : c.second, c.metaData);
+      ASSERT_TRUE(first != nullptr && second != nullptr);
       mView.reset(new QTreeView());
       mDelegate = new OvQAttributeItemDelegate(mView.get());
       mView->setItemDelegate(mDelegate);
@@ -807,12 +804,9 @@ TEST_F(OvDelegateTest, AStepFromTheEmptyFieldOfDisagreeingObjectsIsWrittenForAll
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    OvDynamicObject* first = OvDynamicObject::create();
-    OvDynamicObject* second = OvDynamicObject::create();
-    for (const auto& [object, value] : {std::make_pair(first, &c.first), std::make_pair(second, &c.second)}) {
-      ASSERT_TRUE(object->addAttribute(true, "Value", *value, false, false));
-      object->editAttribute("Value")->setMetaData(c.metaData);
-    }
+    OvDynamicObject* first = Testing::makeValueObject(c.first, c.metaData);
+    OvDynamicObject* second = Testing::makeValueObject(c.second, c.metaData);
+    ASSERT_TRUE(first != nullptr && second != nullptr);
     mView.reset(new QTreeView());
     mDelegate = new OvQAttributeItemDelegate(mView.get());
     mView->setItemDelegate(mDelegate);
@@ -891,13 +885,10 @@ TEST_F(OvDelegateTest, AnEditorClosedUnchangedWritesNothing)
   for (const Case& c : cases)
     for (const Closing& closing : closings) {
       SCOPED_TRACE(std::string(c.name) + ", " + closing.name);
-      OvDynamicObject* first = OvDynamicObject::create();
-      OvDynamicObject* second = OvDynamicObject::create();
-      ASSERT_TRUE(first->addAttribute(true, "Value", c.first, false, false));
-      ASSERT_TRUE(second->addAttribute(true, "Value", c.second.isEmpty() ? c.first : c.second, false, false));
+      OvDynamicObject* first = Testing::makeValueObject(c.first, c.metaData);
+      OvDynamicObject* second = Testing::makeValueObject(c.second.isEmpty() ? c.first : c.second, c.metaData);
+      ASSERT_TRUE(first != nullptr && second != nullptr);
       ASSERT_TRUE(first->addAttribute(true, "Other", OvField(0), false, false));
-      first->editAttribute("Value")->setMetaData(c.metaData);
-      second->editAttribute("Value")->setMetaData(c.metaData);
       mView.reset(new QTreeView());
       mDelegate = new OvQAttributeItemDelegate(mView.get());
       mView->setItemDelegate(mDelegate);

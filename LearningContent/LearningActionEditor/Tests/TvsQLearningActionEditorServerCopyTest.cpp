@@ -186,6 +186,73 @@ TEST_F(TvsQLearningActionEditorServerCopyTest, AnUntouchedActivityShowsTheServer
             QJsonArray{categoryAt(1)});
 }
 
+// An activity opened again after another author saved it: the model held it from the first
+// opening (its tab closed since, or another tab showing it). Shown at once from what the model
+// holds, it then follows the server's copy (description, categories, graph), holds nothing to
+// save, and its next save goes over that copy.
+TEST_F(TvsQLearningActionEditorServerCopyTest, AnActivityOpenedAgainShowsTheServersCopy)
+{
+  struct Case
+  {
+    const char* name;
+    // The first tab is closed before the activity is opened again (otherwise it stays open).
+    bool closeFirstTab;
+  };
+  const Case cases[] = {{"tab closed, then opened again", true}, {"opened in a second tab", false}};
+  const auto makeTab = [this]() {
+    auto editor = std::make_unique<TvsQLearningActionEditorWidget>(mModel.get(), nullptr);
+    editor->resize(1200, 800);
+    editor->show();
+    return editor;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Each case starts from a model that never read the activity, in a tab of its own.
+    mNames.reset();
+    mNotices.reset();
+    mEditor.reset();
+    mModel->getStore<TvsQLearningAction>()->removeElement(cAction);
+    mEditor = makeTab();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(mEditor.get()));
+    putFractions();
+    ASSERT_NO_FATAL_FAILURE(openAndWait());
+    ASSERT_EQ(drawnNodes(), QStringList{cFirstCondition});
+    if (c.closeFirstTab)
+      mEditor.reset();
+    std::unique_ptr<TvsQLearningActionEditorWidget> other = makeTab();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(other.get()));
+    std::swap(mEditor, other);
+    mNotices = std::make_unique<QSignalSpy>(mEditor.get(), &TvsQContentEditorWidgetInterface::notifyInformation);
+    changeFractionsOnTheServer();
+    ASSERT_NO_FATAL_FAILURE(openAndWait());
+
+    ASSERT_TRUE(waitUntil([&]() { return labelText("mDescriptionWidget") == QStringLiteral("Rewritten elsewhere"); }))
+        << labelText("mDescriptionWidget").toStdString();
+    const QStringList expectedNodes = {cMaterial, cSecondCondition};
+    ASSERT_TRUE(waitUntil([&]() { return drawnNodes() == expectedNodes; })) << drawnNodes().join(", ").toStdString();
+    EXPECT_EQ(shown()->getDescription(), QStringLiteral("Rewritten elsewhere"));
+    EXPECT_EQ(shown()->getLAOCategories(), QStringList{categoryAt(1)});
+    EXPECT_EQ(checkedItems(), QStringList{categoryAt(1)});
+    EXPECT_EQ(copyNodes(), expectedNodes);
+    EXPECT_EQ(view()->getGraph()->getAllEdges().size(), 1);
+    EXPECT_FALSE(mEditor->hasUnsavedChanges());
+
+    // The author's edit goes out over the server's copy: accepted, and what the other author
+    // saved stays.
+    shown()->setName(QStringLiteral("Fractions, revised"));
+    ASSERT_NO_FATAL_FAILURE(saveAndWait());
+    const QJsonObject stored = mServer.element(TvsTestContentServer::LearningActions, cAction);
+    EXPECT_EQ(stored.value(TvsQDataElement::msDataElementNamePropertyName).toString(),
+              QStringLiteral("Fractions, revised"));
+    EXPECT_EQ(stored.value(TvsQLearningAction::msLearningActionDescriptionPropertyName).toString(),
+              QStringLiteral("Rewritten elsewhere"));
+    EXPECT_EQ(stored.value(TvsQLearningAction::msLearningActionLAOCategoriesPropertyName).toArray(),
+              QJsonArray{categoryAt(1)});
+    mNotices.reset();
+    other.reset();
+  }
+}
+
 // A new reading that leaves the graph as it was (another author changed only the description)
 // leaves the graph as the author arranged it; the description follows.
 TEST_F(TvsQLearningActionEditorServerCopyTest, AnUnchangedGraphKeepsItsArrangementOverANewReading)

@@ -111,14 +111,21 @@ bool isWindowsForm(const std::string& path)
   return path.size() >= 2 && isSeparator(path[0]) && isSeparator(path[1]);
 }
 
-// The digits are taken without range check; an overlong number wraps modulo 2^32 like the
-// 32-bit field it lands in.
-int32_t parsePort(const std::string& digits)
+// The highest port a connection can be made to.
+const uint32_t cHighestPort = 65535;
+
+// False for digits beyond the highest port: such a number names no port, and cut down to the
+// 32-bit field it would name another one than the text gives.
+bool parsePort(const std::string& digits, int32_t& port)
 {
   uint32_t value = 0;
-  for (char c : digits)
+  for (char c : digits) {
     value = value * 10u + static_cast<uint32_t>(c - '0');
-  return static_cast<int32_t>(value);
+    if (value > cHighestPort)
+      return false;
+  }
+  port = static_cast<int32_t>(value);
+  return true;
 }
 
 // An IPv6 address (or another address literal) written as a host between brackets:
@@ -150,7 +157,9 @@ struct OvURLRest
   std::string& fragment;
 };
 
-bool readAddressLiteral(const std::string& text, std::size_t hostBegin, const OvURLRest& url)
+// validPort tells, for an address literal, whether the digits after it name a port; when they
+// do not, nothing is read. For a host that is no literal it is left as it is.
+bool readAddressLiteral(const std::string& text, std::size_t hostBegin, const OvURLRest& url, bool& validPort)
 {
   // Only a host that starts with the '[' of a literal.
   if (hostBegin >= text.size() || text[hostBegin] != '[')
@@ -165,8 +174,11 @@ bool readAddressLiteral(const std::string& text, std::size_t hostBegin, const Ov
     const std::size_t digits = ++position;
     while (position < text.size() && text[position] >= '0' && text[position] <= '9')
       ++position;
-    if (position > digits)
-      port = parsePort(text.substr(digits, position - digits));
+    validPort = position == digits || parsePort(text.substr(digits, position - digits), port);
+    if (!validPort)
+      return true;
+  } else {
+    validPort = true;
   }
   const std::size_t pathEnd = std::min(text.find_first_of("?#", position), text.size());
   url.host = text.substr(hostBegin, close + 1 - hostBegin);
@@ -297,13 +309,19 @@ bool OvURL::fromString(const std::string& text, OvSchemeType type)
   mUserInformation = group(eUserInformationGroup);
   mHost = group(eHostGroup);
   const std::string port = group(ePortGroup);
-  mPort = port.empty() ? -1 : parsePort(port);
+  bool hasValidPort = port.empty() || parsePort(port, mPort);
   mPath = group(ePathGroup);
   mQuery = group(eQueryGroup);
   mFragment = group(eFragmentGroup);
   if (!mHost.empty() && mHost[0] == '[')
     readAddressLiteral(trimmed, static_cast<std::size_t>(groups[eHostGroup].first - trimmed.cbegin()),
-                       OvURLRest{mHost, mPort, mPath, mQuery, mFragment});
+                       OvURLRest{mHost, mPort, mPath, mQuery, mFragment}, hasValidPort);
+  // A port beyond the highest one is refused as a whole: without it, or cut down, the URL
+  // would lead to another port than the one written.
+  if (!hasValidPort) {
+    clear();
+    return false;
+  }
 
   if (mScheme.empty() && (type == eHttp || type == eFtp || type == eResource))
     mScheme = cSchemeEntries[type].name;

@@ -87,8 +87,10 @@ const ParseCase cParseCases[] = {
     {"a/b.koa", OvURL::eResource, true, "resource", "", "", -1, "a/b.koa", "", "", "resource:a/b.koa", "", true},
     {"a/b.koa", OvURL::eURL, true, "", "", "", -1, "a/b.koa", "", "", "a/b.koa", "a/b.koa", true},
     {"ftp://h:/x", OvURL::eURL, true, "ftp", "", "h", -1, "/x", "", "", "ftp://h/x", "", true},
-    // Port digits wrap like the 32-bit field: 2^32 + 80.
-    {"http://h:4294967376/", OvURL::eURL, true, "http", "", "h", 80, "/", "", "", "http://h:80/", "", true},
+    // Port digits beyond the highest port refuse the URL: 2^32 + 80 is not port 80.
+    {"http://h:4294967376/", OvURL::eURL, false, "", "", "", -1, "", "", "", "", "", false},
+    {"http://h:65535/", OvURL::eURL, true, "http", "", "h", 65535, "/", "", "", "http://h:65535/", "", true},
+    {"http://h:000080/", OvURL::eURL, true, "http", "", "h", 80, "/", "", "", "http://h:80/", "", true},
     {"data:image/png;base64,AAAA", OvURL::eURL, true, "data", "", "", -1, "image/png;base64,AAAA", "", "",
      "data:image/png;base64,AAAA", "", true},
     {"file:", OvURL::eURL, false, "", "", "", -1, "", "", "", "", "", false},
@@ -206,6 +208,53 @@ TEST(OvURLTest, PortFallsBackToTheSchemeDefault)
   OvURL url;
   url.setPort(21);
   EXPECT_EQ(url.getPort(), 21u);
+}
+
+// A port is at most 65535. Digits beyond it name no port, and cut down to the 32-bit field
+// they would name another one than the text gives (99999999999999999999 would be 1661992959,
+// 2^31 no port at all and so the scheme's default): such a text is refused as a whole, by
+// every way text becomes a URL, and the URL read into is cleared.
+TEST(OvURLTest, PortsBeyondTheHighestRefuseTheURL)
+{
+  const char* const refused[] = {
+      "http://h:65536/p",
+      "http://h:2147483648/p",
+      "http://u@h:4294967376/p?q#f",
+      "http://h:99999999999999999999/p",
+      "ftp://h:0000000000065536",
+      "//h:70000/a",
+      "http://[::1]:65536/p",
+      "//[fe80::1]:99999999999999999999",
+  };
+  for (const char* text : refused) {
+    SCOPED_TRACE(text);
+    OvURL url("http://stale@old:1/p?q#f", OvURL::eURL);
+    EXPECT_FALSE(url.fromString(text, OvURL::eURL));
+    EXPECT_EQ(url, OvURL::null);
+    EXPECT_EQ(url.toString(), "");
+    EXPECT_EQ(url.getPort(), 0u);
+    EXPECT_FALSE(OvURL().fromString(text, OvURL::eHttp));
+
+    // A word read from a text stream that is no URL fails the stream and leaves the URL.
+    std::istringstream stream(text);
+    OvURL kept("http://h:8080/k", OvURL::eURL);
+    EXPECT_FALSE(stream >> kept);
+    EXPECT_EQ(kept.toString(), "http://h:8080/k");
+  }
+
+  const struct
+  {
+    const char* text;
+    unsigned port;
+  } accepted[] = {
+      {"http://h:65535/p", 65535}, {"http://h:0/p", 0}, {"http://[::1]:65535/p", 65535}, {"//h:00000000000443", 443}};
+  for (const auto& c : accepted) {
+    SCOPED_TRACE(c.text);
+    OvURL url;
+    EXPECT_TRUE(url.fromString(c.text, OvURL::eURL));
+    EXPECT_EQ(url.getPort(), c.port);
+    EXPECT_EQ(OvURL(url.toString(), OvURL::eURL), url);
+  }
 }
 
 TEST(OvURLTest, SchemeQueries)

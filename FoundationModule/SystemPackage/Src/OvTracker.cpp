@@ -366,7 +366,11 @@ double OvTracker::computeScale() const
 
 float OvTracker::getPercent() const
 {
-  return float(mCurrentStep) / float(mLevelNbSteps.front());
+  // Nothing done of nothing: a tracker of no steps is at 0, not at 0 / 0.
+  const uint64_t top = mLevelNbSteps.front();
+  if (top == 0)
+    return 0.0f;
+  return float(mCurrentStep) / float(top);
 }
 
 void OvTracker::connect(const OvTrackerInterface& follower)

@@ -255,6 +255,46 @@ TEST(OvTrackerTest, PercentIsClampedAndSetsTheCurrentStep)
   }
 }
 
+// A tracker of no steps has done nothing of nothing, however it came to have none and
+// whatever it was told since: its fraction is 0, never the NaN of 0 / 0, which a progress bar
+// or a percentage printed from it would show as garbage.
+TEST(OvTrackerTest, TrackerOfNoStepsIsAtZero)
+{
+  struct Case
+  {
+    const char* what;
+    std::function<void(OvTracker&)> steps;
+  };
+  const std::vector<Case> cases = {
+      {"made with none", [](OvTracker&) {}},
+      {"ended", [](OvTracker& t) { t.end(); }},
+      {"progressed", [](OvTracker& t) { t.progress(5); }},
+      {"given a percent", [](OvTracker& t) { t.setPercent(0.5f); }},
+      {"reset", [](OvTracker& t) { t.reset(); }},
+      {"through a sub-task",
+       [](OvTracker& t) {
+         t.beginSubTask(1);
+         t.setNbSteps(3);
+         t.progress(2);
+         t.endSubTask();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    OvTracker empty(0);
+    c.steps(empty);
+    EXPECT_EQ(0u, empty.getCurrentStep());
+    EXPECT_EQ(0.0f, empty.getPercent());
+
+    // Its steps taken away after some were done.
+    OvTracker emptied(10);
+    emptied.progress(4);
+    emptied.setNbSteps(0);
+    c.steps(emptied);
+    EXPECT_EQ(0.0f, emptied.getPercent());
+  }
+}
+
 TEST(OvTrackerTest, DefaultPercentOfAFollowerMirrorsAHundredSteps)
 {
   OvTracker tracker;

@@ -58,6 +58,9 @@ OV_FOUNDATION_API bool getFileStamp(const std::string& path, OvFileStamp& stamp)
 OV_FOUNDATION_API bool entryExists(const std::string& path);
 // Follows links: true for a directory or a link to one.
 OV_FOUNDATION_API bool isDirectory(const std::string& path);
+// Follows links: true for a plain file or a link to one; false for a directory, a named
+// pipe, a device or a socket.
+OV_FOUNDATION_API bool isRegularFile(const std::string& path);
 // Does not follow links.
 OV_FOUNDATION_API bool isSymbolicLink(const std::string& path);
 OV_FOUNDATION_API bool isWritableDirectory(const std::string& path);

@@ -181,6 +181,12 @@ bool isDirectory(const std::string& path)
   return usable(path) && ::stat(path.c_str(), &entry) == 0 && S_ISDIR(entry.st_mode);
 }
 
+bool isRegularFile(const std::string& path)
+{
+  struct stat entry;
+  return usable(path) && ::stat(path.c_str(), &entry) == 0 && S_ISREG(entry.st_mode);
+}
+
 bool isSymbolicLink(const std::string& path)
 {
   struct stat entry;

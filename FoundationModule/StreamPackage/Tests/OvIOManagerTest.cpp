@@ -20,6 +20,7 @@
 #include "SystemPackage/OvMIMEManager.h"
 #include "SystemPackage/OvResource.h"
 #include "SystemPackage/OvResourceType.h"
+#include "SystemPackage/Tests/OvNamedPipeTestSupport.h"
 #include "ObjectPackage/OvURL.h"
 
 #include "OvLinkedObject.h"
@@ -27,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <csignal>
@@ -494,6 +496,29 @@ TEST_F(OvIOManagerTest, unknownExtensionsMissingFilesAndEmptyListsFail)
   EXPECT_TRUE(reported(reports, "OvKOCodec plugin: Cannot open buffer of 'missing.koa' file."));
   EXPECT_TRUE(reported(reports, "OvCodecIOManager::loadObjects() : Unable to load '" + missing.toString() + "' file."));
   EXPECT_TRUE(objects.empty());
+}
+
+// An object file that is a named pipe, or a name for a device, is refused as a file that
+// cannot be opened instead of waiting for a writer or reading what the device gives. (An
+// endless device is left to the resources' own test, which only opens it: a load would read it
+// until memory runs out.)
+TEST_F(OvIOManagerTest, anObjectFileThatIsNoPlainFileIsRefusedAtOnce)
+{
+  ASSERT_EQ(0, ::mkfifo(path("pipe.koa").c_str(), 0600));
+  std::filesystem::create_symlink("/dev/null", path("device.koa"));
+  for (const char* file : {"pipe.koa", "device.koa"}) {
+    SCOPED_TRACE(file);
+    std::vector<OvObject*> objects;
+    int id = 0;
+    EXPECT_TRUE(OvNamedPipeTestSupport::endsWithin([&]() { id = load(local(path(file)), objects); }, path("pipe.koa")))
+        << "the load waited for a writer";
+    EXPECT_EQ(id, -1);
+    EXPECT_TRUE(objects.empty());
+    const std::vector<std::string> reports = takeReports();
+    EXPECT_TRUE(reported(reports, "fileBufferCreator: the file could not be opened."));
+    EXPECT_TRUE(reported(reports, "OvCodecIOManager::loadObjects() : Unable to load '" + local(path(file)).toString() +
+                                      "' file."));
+  }
 }
 
 // The caller owns what a load hands back: an object saved twice among the roots comes back

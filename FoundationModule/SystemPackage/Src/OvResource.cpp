@@ -227,8 +227,9 @@ std::streambuf* fileBufferCreator(OvResource& resource, unsigned mode)
     return nullptr;
   }
   std::filebuf* buffer = new std::filebuf();
-  // A folder would open for reading here and then fail every read.
-  if (Platform::isDirectory(path) || buffer->open(path, std::ios::in | std::ios::binary) == nullptr) {
+  // Only a plain file is read: a folder would open and then fail every read, opening a named
+  // pipe waits for a writer that may never come, and a device such as /dev/zero never ends.
+  if (!Platform::isRegularFile(path) || buffer->open(path, std::ios::in | std::ios::binary) == nullptr) {
     delete buffer;
     OvException::create("fileBufferCreator: the file could not be opened.");
     return nullptr;

@@ -1,9 +1,12 @@
 #include "OvResourceTestFixture.h"
 
 #include "SystemPackage/OvResourceInformation.h"
+#include "SystemPackage/Tests/OvNamedPipeTestSupport.h"
 
 #include <algorithm>
 #include <set>
+
+#include <sys/stat.h>
 
 using namespace OvFoundation;
 using OvFoundation::Testing::OvResourceFixture;
@@ -110,6 +113,58 @@ TEST_F(OvResourceTest, FileSchemeReadsWritesAndAppends)
   EXPECT_EQ((std::vector<std::string>{"fileBufferCreator: The file cannot be created.",
                                       "fileBufferCreator: The file cannot be created."}),
             takeReports());
+}
+
+// Only a plain file is read through the "file" scheme. Opening a named pipe waits for a writer
+// that may never come, and a device such as /dev/zero never ends: a loader would hang, or fill
+// memory. Each is refused at once with the report of a file that cannot be opened, and a link
+// goes by what it points to.
+TEST_F(OvResourceTest, OnlyAPlainFileOpensForReading)
+{
+  writeText(path("plain.koa"), "plain bytes");
+  ASSERT_EQ(0, ::mkfifo(path("pipe.koa").c_str(), 0600));
+  fs::create_symlink(path("pipe.koa"), path("link-to-pipe.koa"));
+  fs::create_symlink("/dev/zero", path("link-to-zero.koa"));
+  fs::create_symlink(path("plain.koa"), path("link-to-plain.koa"));
+
+  const struct
+  {
+    const char* what;
+    std::string local;
+    bool opens;
+  } cases[] = {
+      {"a named pipe nobody writes", path("pipe.koa"), false},
+      {"a link to that pipe", path("link-to-pipe.koa"), false},
+      {"the endless device", "/dev/zero", false},
+      {"a link to the endless device", path("link-to-zero.koa"), false},
+      {"the empty device", "/dev/null", false},
+      {"a plain file", path("plain.koa"), true},
+      {"a link to a plain file", path("link-to-plain.koa"), true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const OvURL located(c.local, OvURL::eLocalPath);
+    EXPECT_TRUE(OvResource::existFile(located));
+    std::string read;
+    bool opened = false;
+    const bool ended = OvNamedPipeTestSupport::endsWithin(
+        [&]() {
+          OvResource resource(located);
+          std::streambuf* buffer = resource.openStreamBuffer(OvResource::eRead);
+          opened = buffer != nullptr;
+          if (opened && c.opens)
+            read = readAll(buffer);
+        },
+        path("pipe.koa"));
+    EXPECT_TRUE(ended) << "the open waited for a writer";
+    EXPECT_EQ(c.opens, opened);
+    if (c.opens) {
+      EXPECT_EQ("plain bytes", read);
+      EXPECT_TRUE(takeReports().empty());
+    } else {
+      EXPECT_EQ(std::vector<std::string>{"fileBufferCreator: the file could not be opened."}, takeReports());
+    }
+  }
 }
 
 // The scheme of a URL is the same in any case: a "FILE" or "File" URL reads and writes the

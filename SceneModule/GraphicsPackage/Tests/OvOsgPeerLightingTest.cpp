@@ -111,6 +111,13 @@ LightRow spot(const OvVec3<double>& position, const OvVec3<double>& direction, f
   return light;
 }
 
+bool operator==(const LightRow& a, const LightRow& b)
+{
+  return a.type == b.type && a.ambient == b.ambient && a.diffuse == b.diffuse && a.specular == b.specular &&
+         a.intensity == b.intensity && a.position == b.position && a.direction == b.direction && a.cutOff == b.cutOff &&
+         a.beamWidth == b.beamWidth && a.attenuation == b.attenuation;
+}
+
 template <class Edit> LightRow with(LightRow light, Edit edit)
 {
   edit(light);
@@ -142,6 +149,8 @@ struct Scene
   // reaches this value, and when asked the picture is not uniform.
   int brightest;
   bool varies;
+  // The eye and the square turned further by this angle, the lights left where they are.
+  double eyeTurn = 0;
 };
 
 void PrintTo(const Scene& scene, std::ostream* out)
@@ -538,13 +547,36 @@ protected:
     return placement;
   }
 
+  // The objects a scene is drawn with; a second scene drawn with the same ones edits them.
+  struct Objects
+  {
+    OvViewpoint* viewpoint = nullptr;
+    OvTransform* model = nullptr;
+    std::vector<OvLight*> lights;
+    // What each light was set to last, with the turn of the scene it was set for.
+    std::vector<LightRow> rows;
+    double turn = 0;
+    OvMaterial* material = nullptr;
+  };
+
   Picture drawWithTheDevice(const Scene& scene)
   {
+    Objects objects;
+    return drawWithTheDevice(scene, objects);
+  }
+
+  Picture drawWithTheDevice(const Scene& scene, Objects& objects)
+  {
     const OvMat4<double> turn = turnAboutY(scene.turn);
-    OvViewpoint* viewpoint = hold(OvViewpoint::create());
-    viewpoint->setMatrix(eyePlacement(scene.turn));
-    OvTransform* model = hold(OvTransform::create());
-    model->setMatrix(turn);
+    if (objects.viewpoint == nullptr) {
+      objects.viewpoint = hold(OvViewpoint::create());
+      objects.model = hold(OvTransform::create());
+      objects.material = hold(OvMaterial::create());
+    }
+    OvViewpoint* viewpoint = objects.viewpoint;
+    viewpoint->setMatrix(eyePlacement(scene.turn + scene.eyeTurn));
+    OvTransform* model = objects.model;
+    model->setMatrix(turnAboutY(scene.turn + scene.eyeTurn));
     device().setViewpoint(*viewpoint);
     device().setTransform(*model);
 
@@ -553,7 +585,17 @@ protected:
     device().setModelTwoSideActivation(scene.twoSided ? OvFoundation::eEnabled : OvFoundation::eDisabled);
     for (unsigned i = 0; i < scene.lights.size(); ++i) {
       const LightRow& row = scene.lights[i];
-      OvLight* light = hold(OvLight::create());
+      if (objects.lights.size() <= i) {
+        objects.lights.push_back(hold(OvLight::create()));
+        objects.rows.push_back(row);
+      } else if (objects.rows[i] == row && objects.turn == scene.turn) {
+        // An unchanged light keeps its version: only the eye may have moved.
+        device().setLight(i, *objects.lights[i]);
+        device().setLightUnitEnabled(i, row.enabled);
+        continue;
+      }
+      objects.rows[i] = row;
+      OvLight* light = objects.lights[i];
       light->setLightType(row.type);
       light->setIntensity(row.intensity);
       light->setAmbient(row.ambient);
@@ -567,7 +609,11 @@ protected:
       device().setLight(i, *light);
       device().setLightUnitEnabled(i, row.enabled);
     }
-    OvMaterial* material = hold(OvMaterial::create());
+    objects.turn = scene.turn;
+    // Units lit by an earlier scene go dark.
+    for (unsigned i = unsigned(scene.lights.size()); i < device().getNbLightUnits(); ++i)
+      device().disableLightUnit(i);
+    OvMaterial* material = objects.material;
     material->setEmissiveRGB(scene.material.emissive);
     material->setAmbientRGB(scene.material.ambient);
     material->setDiffuseRGB(scene.material.diffuse);
@@ -590,6 +636,15 @@ protected:
     glPushAttrib(GL_ALL_ATTRIB_BITS);
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
+
+    // A new osg::State takes every mode for off and issues only what differs: the modes the
+    // device may have left on are switched off first, as on a context of its own.
+    glDisable(GL_LIGHTING);
+    glDisable(GL_COLOR_MATERIAL);
+    GLint lights = 0;
+    glGetIntegerv(GL_MAX_LIGHTS, &lights);
+    for (GLint i = 0; i < lights; ++i)
+      glDisable(GLenum(GL_LIGHT0 + i));
 
     // The state reads the context's version and entry points, as a graphics context's does.
     osg::ref_ptr<osg::State> state = new osg::State;
@@ -661,10 +716,10 @@ protected:
     stateSet->setAttribute(material.get());
 
     // The light is placed under the view matrix, as the render stage places a light source.
-    const osg::Matrixd view = osg::Matrixd::inverse(toOsg(eyePlacement(scene.turn)));
+    const osg::Matrixd view = osg::Matrixd::inverse(toOsg(eyePlacement(scene.turn + scene.eyeTurn)));
     glLoadMatrixd(view.ptr());
     state->apply(stateSet.get());
-    glLoadMatrixd((turn * view).ptr());
+    glLoadMatrixd((toOsg(turnAboutY(scene.turn + scene.eyeTurn)) * view).ptr());
     clear();
     drawSquare(scene.fromBehind);
     Picture picture = readPicture();
@@ -680,12 +735,9 @@ protected:
 };
 
 // Every pixel of the device's picture is OpenSceneGraph's, within the rounding of eight-bit
-// channels, and the picture shows what the scene is about.
-TEST_P(OvOsgPeerLightingTest, TheDeviceLightsTheSceneAsOsgDoes)
+// channels.
+::testing::AssertionResult samePicture(const Picture& ours, const Picture& theirs)
 {
-  const Scene& scene = GetParam();
-  const Picture theirs = drawWithOsg(scene);
-  const Picture ours = drawWithTheDevice(scene);
   int worst = 0;
   unsigned worstAt = 0;
   for (unsigned i = 0; i < ours.size(); ++i) {
@@ -695,9 +747,22 @@ TEST_P(OvOsgPeerLightingTest, TheDeviceLightsTheSceneAsOsgDoes)
       worstAt = i;
     }
   }
+  if (worst <= 2)
+    return ::testing::AssertionSuccess();
   const unsigned pixel = worstAt / 4;
-  EXPECT_LE(worst, 2) << "pixel (" << pixel % cSize << ", " << pixel / cSize << ") channel " << worstAt % 4 << ": ours "
-                      << int(ours[worstAt]) << ", OpenSceneGraph's " << int(theirs[worstAt]);
+  return ::testing::AssertionFailure() << "pixel (" << pixel % cSize << ", " << pixel / cSize << ") channel "
+                                       << worstAt % 4 << ": ours " << int(ours[worstAt]) << ", OpenSceneGraph's "
+                                       << int(theirs[worstAt]);
+}
+
+// The device draws each scene as OpenSceneGraph does, and the picture shows what the scene is
+// about.
+TEST_P(OvOsgPeerLightingTest, TheDeviceLightsTheSceneAsOsgDoes)
+{
+  const Scene& scene = GetParam();
+  const Picture theirs = drawWithOsg(scene);
+  const Picture ours = drawWithTheDevice(scene);
+  EXPECT_TRUE(samePicture(ours, theirs));
 
   int brightest = 0;
   int lowest = 3 * 255;
@@ -713,6 +778,74 @@ TEST_P(OvOsgPeerLightingTest, TheDeviceLightsTheSceneAsOsgDoes)
     EXPECT_GE(highest - lowest, 20) << "the scene is meant to vary across the square";
   }
   EXPECT_TRUE(mReports.take().empty());
+}
+
+const Scene& sceneNamed(const std::string& name)
+{
+  for (const Scene& scene : cScenes)
+    if (name == scene.name)
+      return scene;
+  ADD_FAILURE() << "no scene " << name;
+  return cScenes.front();
+}
+
+Scene turnedBy(Scene scene, double turn)
+{
+  scene.turn = turn;
+  return scene;
+}
+
+Scene eyeTurnedBy(Scene scene, double turn)
+{
+  scene.eyeTurn = turn;
+  return scene;
+}
+
+// A scene drawn after another with the same light, viewpoint and material objects, edited in
+// between: each unit and the material section see changed versions of the objects they sent
+// last, and the second picture is OpenSceneGraph's picture of the second scene alone.
+TEST_F(OvOsgPeerLightingTest, EditedLightsMaterialsAndViewpointsReachThePicture)
+{
+  struct Pair
+  {
+    const char* name;
+    Scene first, second;
+  };
+  const Pair pairs[] = {
+      {"the eye and the square turned under a directional light", sceneNamed("Directional"),
+       eyeTurnedBy(sceneNamed("Directional"), 0.6)},
+      {"the eye and the square turned under a point light", sceneNamed("PointWithAttenuation"),
+       eyeTurnedBy(sceneNamed("PointWithAttenuation"), -0.5)},
+      {"the eye and the square turned under a spot light", sceneNamed("SpotTurnedWithTheEye"),
+       eyeTurnedBy(sceneNamed("SpotTurnedWithTheEye"), 0.4)},
+      {"everything turned together", sceneNamed("SeveralLights"), turnedBy(sceneNamed("SeveralLights"), -0.8)},
+      {"a directional light turned and the eye moved", sceneNamed("Directional"),
+       sceneNamed("DirectionalTurnedWithTheEye")},
+      {"a point light moved and attenuated otherwise", sceneNamed("PointWithAttenuation"),
+       sceneNamed("PointTurnedWithTheEye")},
+      {"a spot cone narrowed and concentrated", sceneNamed("SpotCone"), sceneNamed("SpotWithExponent")},
+      {"a point light becoming an ambient one", sceneNamed("SpecularWithShininess"), sceneNamed("AnAmbientLight")},
+      {"a spot light becoming a point one", sceneNamed("SpotWithExponent"), sceneNamed("PointWithAttenuation")},
+      {"tracking another colour", sceneNamed("TrackingAmbientAndDiffuse"), sceneNamed("TrackingEmission")},
+      {"tracking stopped", sceneNamed("TrackingEmission"), sceneNamed("EmissionAndOpacity")},
+      {"the back lit, then no longer", sceneNamed("BackLitWithTwoSidedLighting"),
+       sceneNamed("BackDarkWithoutTwoSidedLighting")},
+      {"a light turned off among two", sceneNamed("SeveralLights"),
+       [] {
+         Scene scene = sceneNamed("SeveralLights");
+         scene.lights[1].enabled = false;
+         return scene;
+       }()},
+  };
+  for (const Pair& pair : pairs) {
+    SCOPED_TRACE(pair.name);
+    ASSERT_EQ(pair.first.lights.size(), pair.second.lights.size());
+    Objects objects;
+    EXPECT_TRUE(samePicture(drawWithTheDevice(pair.first, objects), drawWithOsg(pair.first)));
+    const Picture theirs = drawWithOsg(pair.second);
+    EXPECT_TRUE(samePicture(drawWithTheDevice(pair.second, objects), theirs));
+    EXPECT_TRUE(mReports.take().empty());
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, OvOsgPeerLightingTest, ::testing::ValuesIn(cScenes), sceneName);

@@ -637,7 +637,7 @@ protected:
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
 
-    // A new osg::State takes every mode for off and issues only what differs: the modes the
+    // A new osg::State takes every mode for off and sends only what differs: the modes the
     // device may have left on are switched off first, as on a context of its own.
     glDisable(GL_LIGHTING);
     glDisable(GL_COLOR_MATERIAL);

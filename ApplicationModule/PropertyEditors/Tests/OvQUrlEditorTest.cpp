@@ -144,12 +144,23 @@ TEST_F(OvAttributeModelTest, UrlsOfFilesOfAnyNameShowAndTypeWhole)
   }
 }
 
-// Clicks the location's cell as an author does and gives the editor it opens. The view lays out
-// its rows and fits its columns from its event loop, and opens its editor from there too: on a
-// loaded machine a click may land before the cell is where it is drawn, so the author clicks
-// again until the editor is open.
-OvQUrlWidget* openEditor(OvQAttributeEditor& editor, const QModelIndex& cell)
+// Shows the object in an attribute editor of the width given, clicks its "Image" cell as an
+// author does and gives the editor that opens; null when none opens. The view lays out its rows
+// and fits its columns from its event loop, and opens its editor from there too: on a loaded
+// machine a click may land before the cell is where it is drawn, so the author clicks again
+// until the editor is open.
+OvQUrlWidget* openImageEditor(OvQAttributeEditor& editor, OvDynamicObject* object, int width)
 {
+  editor.resize(width, 200);
+  editor.editObject(object);
+  editor.show();
+  EXPECT_TRUE(QTest::qWaitForWindowExposed(&editor));
+  const QModelIndexList rows =
+      editor.getModel()->match(editor.getModel()->index(0, 0), Qt::DisplayRole, "Image", 1, Qt::MatchRecursive);
+  EXPECT_EQ(rows.size(), 1);
+  if (rows.size() != 1)
+    return nullptr;
+  const QModelIndex cell = rows.front().sibling(rows.front().row(), 1);
   OvQUrlWidget* widget = nullptr;
   for (int attempt = 0; attempt < 5 && widget == nullptr; ++attempt) {
     QApplication::processEvents();
@@ -173,15 +184,7 @@ TEST_F(OvAttributeModelTest, AnOpenUrlReadsWholeInANarrowEditor)
   object->addAttribute(
       true, "Image", OvField(OvURL("/usr/share/themes/one/pictures/background.png", OvURL::eLocalPath)), false, false);
   OvQAttributeEditor editor;
-  editor.resize(300, 200);
-  editor.editObject(object);
-  editor.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
-  const QModelIndexList rows =
-      editor.getModel()->match(editor.getModel()->index(0, 0), Qt::DisplayRole, "Image", 1, Qt::MatchRecursive);
-  ASSERT_EQ(rows.size(), 1);
-  const QModelIndex cell = rows.front().sibling(rows.front().row(), 1);
-  OvQUrlWidget* widget = openEditor(editor, cell);
+  OvQUrlWidget* widget = openImageEditor(editor, object, 300);
   ASSERT_NE(widget, nullptr);
   QLineEdit* line = widget->getLineEdit();
   auto whole = [&]() {
@@ -284,15 +287,7 @@ TEST_F(OvAttributeModelTest, TheFileDialogFollowsTheMetaDataAndWritesWhatIsPicke
     object->addAttribute(true, "Image", OvField(shown), false, false);
     object->editAttribute("Image")->setMetaData(c.metaData);
     OvQAttributeEditor editor;
-    editor.resize(400, 200);
-    editor.editObject(object);
-    editor.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
-    const QModelIndexList rows =
-        editor.getModel()->match(editor.getModel()->index(0, 0), Qt::DisplayRole, "Image", 1, Qt::MatchRecursive);
-    ASSERT_EQ(rows.size(), 1);
-    const QModelIndex cell = rows.front().sibling(rows.front().row(), 1);
-    OvQUrlWidget* widget = openEditor(editor, cell);
+    OvQUrlWidget* widget = openImageEditor(editor, object, 400);
     ASSERT_NE(widget, nullptr);
     if (c.emptyLine) {
       widget->getLineEdit()->selectAll();

@@ -47,10 +47,8 @@ namespace TvsCWBOneElementInTwoTabs {
 
 const QString cUser = QStringLiteral("author");
 const QString cPassword = QStringLiteral("two-tabs-pa55");
-// The sample scenario "Fractions: first steps", its objective "Halves and quarters" and that
-// objective's activity "Fold paper strips".
-const QString cScenarioId = QStringLiteral("5a0000000000000000000001");
-const QString cObjectiveId = QStringLiteral("5b0000000000000000000001");
+const QString cScenarioId = Talvessa::Testing::sampleScenarioId();
+const QString cObjectiveId = Talvessa::Testing::sampleObjectiveId();
 const QString cObjectiveName = QStringLiteral("Halves and quarters");
 const QString cActivityName = QStringLiteral("Fold paper strips");
 

@@ -36,7 +36,19 @@
 namespace Talvessa {
 namespace Testing {
 
-// The sample scenario's "Fold paper strips".
+// The sample scenario "Fractions: first steps".
+inline QString sampleScenarioId()
+{
+  return QStringLiteral("5a0000000000000000000001");
+}
+
+// The sample scenario's objective "Halves and quarters".
+inline QString sampleObjectiveId()
+{
+  return QStringLiteral("5b0000000000000000000001");
+}
+
+// The sample scenario's "Fold paper strips", an activity of "Halves and quarters".
 inline QString sampleActionId()
 {
   return QStringLiteral("5c0000000000000000000001");

@@ -45,8 +45,8 @@ const QString cUser = QStringLiteral("author");
 const QString cPassword = QStringLiteral("two-authors-pa55");
 // The sample scenario's "Fold paper strips".
 const QString cActionId = Talvessa::Testing::sampleActionId();
-// The sample scenario "Fractions: first steps" and its two goals.
-const QString cScenarioId = QStringLiteral("5a0000000000000000000001");
+const QString cScenarioId = Talvessa::Testing::sampleScenarioId();
+// The sample scenario's two goals.
 const QString cCompareGoal = QStringLiteral("5a00000000000000000000a1");
 const QString cAddGoal = QStringLiteral("5a00000000000000000000a2");
 

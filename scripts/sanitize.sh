@@ -150,39 +150,49 @@ run_tests() {
   with_display "${run[@]}" "$@"
 }
 
-# A failed test whose only trouble is the leak checker's own crash ("LeakSanitizer has
-# encountered a fatal error": its tracer thread faults now and then on a loaded machine while it
-# stops the program's threads) reported nothing about the program. When every failure is of that
-# kind they run again, one at a time (the crash follows load), up to three times; any sanitizer
-# report, failed check or failure of another kind fails the stage.
-only_checker_crashes() {
+# The stage is there for the sanitizers' reports: a test whose output holds one (a memory error,
+# undefined behaviour, a leak) fails the stage at once. A test that failed without a report
+# failed a check, ran out of time, or lost its leak checker, whose tracer thread faults now and
+# then on a loaded machine while it stops the program's threads ("LeakSanitizer has encountered
+# a fatal error"). The tests of this build run several times slower than those of the main test
+# run, which ran the same checks, so a check that waits on its event loop can run out of time
+# here under the load of every other test: such tests run again, one at a time, up to three
+# times, after what failed is shown. What failed the first time is shown again at the end when
+# they pass alone.
+sanitizer_reported() {
   awk '
-    function close_block() {
-      if (failed && !(crashed && !reported)) others = 1
-      if (failed && crashed && !reported) crashes = 1
-    }
     /^ *[0-9]+\/[0-9]+ Test +#[0-9]+: / {
-      close_block()
-      # A disabled test is listed as not run; it did not fail.
       failed = ($0 ~ /\*\*\*(Failed|Exception|Timeout)|Not Run/) && $0 !~ /Not Run \(Disabled\)/
-      crashed = 0; reported = 0
       next
     }
-    /LeakSanitizer has encountered a fatal error/ { crashed = 1 }
-    /ERROR: [A-Za-z]+Sanitizer: |runtime error: |\[  FAILED  \]/ { reported = 1 }
-    END { close_block(); print (crashes && !others) ? "yes" : "no" }
+    /^ +Start +[0-9]+: / { failed = 0; next }
+    failed && /ERROR: [A-Za-z]+Sanitizer: |runtime error: / { reported = 1 }
+    END { print reported ? "yes" : "no" }
   ' "$1"
 }
 log=$(mktemp)
-trap 'rm -f "$log"' EXIT
+first=$(mktemp)
+trap 'rm -f "$log" "$first"' EXIT
+# A failed stage ends with what failed, in short (the end of a long output is what a reader sees).
+fail() {
+  "$root/scripts/failure-digest.sh" "$log"
+  exit "$status"
+}
 status=0
 run_tests 2>&1 | tee "$log" || status=$?
+[ "$status" -eq 0 ] && exit 0
+cp "$log" "$first"
 for attempt in 1 2 3; do
-  [ "$status" -eq 0 ] && exit 0
-  [ "$(only_checker_crashes "$log")" = yes ] || exit "$status"
-  echo "Only the leak checker itself failed: running those tests again, one at a time (attempt $attempt of 3)"
+  [ "$(sanitizer_reported "$log")" = no ] || fail
+  "$root/scripts/failure-digest.sh" "$log"
+  echo "No sanitizer report: running the failed tests again, one at a time (attempt $attempt of 3)"
   status=0
   run=(ctest --test-dir "$build" --output-on-failure -j 1 --no-tests=error "${selection[@]}")
   run_tests --rerun-failed 2>&1 | tee "$log" || status=$?
+  if [ "$status" -eq 0 ]; then
+    echo "Passed when run again alone; the first run of all tests at once had failed:"
+    "$root/scripts/failure-digest.sh" "$first" | tail -n +2
+    exit 0
+  fi
 done
-exit "$status"
+fail

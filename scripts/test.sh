@@ -187,6 +187,7 @@ run_tests() {
       status=$?
   else
     run_ctest 2>&1 | tee "$test_log" || status=$?
+    [ "$status" -eq 0 ] || "$root/scripts/failure-digest.sh" "$test_log"
   fi
   return "$status"
 }

@@ -1,5 +1,6 @@
 #include "PropertyEditors/OvQStyleParametersEditorWidget.h"
 
+#include "OvCellClicks.h"
 #include "OvFileDialogLook.h"
 #include "OvStyleParametersTestSupport.h"
 
@@ -258,22 +259,12 @@ TEST_F(OvStyleEditorWidgetTest, EditorsOpenWithTheFocusWhereTheKeysAct)
     const QModelIndex value = row.sibling(row.row(), 1);
     editor->scrollTo(value);
     OvQtMessageCatcher messages;
-    // A click in the cell makes it current, which opens its editor. The view lays out its rows
-    // and opens its editor from its event loop: on a loaded machine a click may land before the
-    // cell is where it is drawn, so the author clicks again until the editor is open.
+    // A click in the cell makes it current, which opens its editor.
     OvQMainFieldEditorWidget* host = nullptr;
-    for (int attempt = 0; attempt < 5 && host == nullptr; ++attempt) {
-      QApplication::processEvents();
-      editor->scrollTo(value);
-      QTest::mouseClick(editor->viewport(), Qt::LeftButton, Qt::NoModifier, editor->visualRect(value).center());
-      // Whether it opened is told by host, below.
-      static_cast<void>(QTest::qWaitFor(
-          [&]() {
-            host = editor->currentIndex() == value ? editor->findChild<OvQMainFieldEditorWidget*>() : nullptr;
-            return host != nullptr;
-          },
-          2000));
-    }
+    ASSERT_TRUE(Testing::clickUntilOpen(*editor, value, [&]() {
+      host = editor->currentIndex() == value ? editor->findChild<OvQMainFieldEditorWidget*>() : nullptr;
+      return host != nullptr;
+    }));
     ASSERT_NE(host, nullptr);
     EXPECT_TRUE(messages.getMessages().isEmpty()) << messages.getMessages().join(QLatin1Char('\n')).toStdString();
     QWidget* expected = c.focused(host);

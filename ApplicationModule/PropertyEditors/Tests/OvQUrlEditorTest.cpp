@@ -1,6 +1,7 @@
 #include "PropertyEditors/OvQUrlEditor.h"
 
 #include "OvAttributeModelTestSupport.h"
+#include "OvCellClicks.h"
 
 #include "PropertyEditors/OvQAttributeEditor.h"
 #include "PropertyEditors/OvQAttributeItemDelegate.h"
@@ -14,7 +15,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -145,10 +145,8 @@ TEST_F(OvAttributeModelTest, UrlsOfFilesOfAnyNameShowAndTypeWhole)
 }
 
 // Shows the object in an attribute editor of the width given, clicks its "Image" cell as an
-// author does and gives the editor that opens; null when none opens. The view lays out its rows
-// and fits its columns from its event loop, and opens its editor from there too: on a loaded
-// machine a click may land before the cell is where it is drawn, so the author clicks again
-// until the editor is open.
+// author does and gives the editor that opens; null, with a failure that says why, when none
+// opens.
 OvQUrlWidget* openImageEditor(OvQAttributeEditor& editor, OvDynamicObject* object, int width)
 {
   editor.resize(width, 200);
@@ -162,15 +160,8 @@ OvQUrlWidget* openImageEditor(OvQAttributeEditor& editor, OvDynamicObject* objec
     return nullptr;
   const QModelIndex cell = rows.front().sibling(rows.front().row(), 1);
   OvQUrlWidget* widget = nullptr;
-  for (int attempt = 0; attempt < 5 && widget == nullptr; ++attempt) {
-    QApplication::processEvents();
-    editor.scrollTo(cell);
-    QTest::mouseClick(editor.viewport(), Qt::LeftButton, Qt::NoModifier, editor.visualRect(cell).center());
-    QElapsedTimer waited;
-    waited.start();
-    while ((widget = editor.findChild<OvQUrlWidget*>()) == nullptr && waited.elapsed() < 2000)
-      QTest::qWait(10);
-  }
+  EXPECT_TRUE(
+      Testing::clickUntilOpen(editor, cell, [&]() { return (widget = editor.findChild<OvQUrlWidget*>()) != nullptr; }));
   if (widget != nullptr)
     QTest::qWait(20);
   return widget;

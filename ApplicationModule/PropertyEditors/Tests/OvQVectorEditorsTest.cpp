@@ -1,6 +1,7 @@
 #include "PropertyEditors/OvQVectorEditors.h"
 
 #include "OvAttributeModelTestSupport.h"
+#include "OvCellClicks.h"
 
 #include "PropertyEditors/OvQAttributeEditor.h"
 #include "PropertyEditors/OvQAttributeModel.h"
@@ -342,19 +343,9 @@ TEST_F(OvVectorEditorTest, ComponentsReadWholeInANarrowEditor)
       if (rows.size() != 1)
         return boxes;
       const QModelIndex cell = rows.front().sibling(rows.front().row(), 1);
-      // The view lays out its rows and opens its editor from its event loop: on a loaded
-      // machine a click may land before the cell is where it is drawn, so the author clicks
-      // again until the editor is open.
-      bool opened = false;
-      for (int attempt = 0; attempt < 5 && !opened; ++attempt) {
-        QApplication::processEvents();
-        // The name first: the value cell opens as it becomes the current one.
-        editor.scrollTo(rows.front());
-        QTest::mouseClick(editor.viewport(), Qt::LeftButton, Qt::NoModifier, editor.visualRect(rows.front()).center());
-        editor.scrollTo(cell);
-        QTest::mouseClick(editor.viewport(), Qt::LeftButton, Qt::NoModifier, editor.visualRect(cell).center());
-        opened = QTest::qWaitFor([&]() { return !editor.findChildren<OvQDoubleSpinBox*>().isEmpty(); }, 2000);
-      }
+      // The name first: the value cell opens as it becomes the current one.
+      EXPECT_TRUE(Testing::clickUntilOpen(
+          editor, cell, [&]() { return !editor.findChildren<OvQDoubleSpinBox*>().isEmpty(); }, rows.front()));
       QTest::qWait(20);
       for (OvQDoubleSpinBox* box : editor.findChildren<OvQDoubleSpinBox*>())
         boxes.push_back(box);

@@ -52,6 +52,17 @@ inline void drawOnDisc(double radius, double& x, double& y)
   y = r * std::sin(a);
 }
 
+// The index among `count` zone positions that a draw of crtRand() picks: the draw's share of the
+// last index. Single precision rounds the last index of more than 2^24 positions to a neighbour,
+// which may be one past the end: the index stays inside the list.
+inline size_t zoneIndex(int draw, size_t count)
+{
+  if (count < 2)
+    return 0;
+  const size_t index = size_t(float(draw) / float(OvFoundation::Platform::cCrtRandMax) * float(count - 1));
+  return index < count ? index : count - 1;
+}
+
 // Each an even chance, in this order.
 inline bool coinToss()
 {

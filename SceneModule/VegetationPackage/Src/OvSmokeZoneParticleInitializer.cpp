@@ -26,7 +26,7 @@ void OvSmokeZoneParticleInitializer::generateZonePosition(OvVec3<double>& positi
   }
   size_t i = 0;
   if (n > 1)
-    i = size_t(int(float(OvFoundation::Platform::crtRand()) / 32767.0f * float(n - 1)));
+    i = Detail::zoneIndex(OvFoundation::Platform::crtRand(), n);
   position = mZonePositions[i] + mOffset;
 }
 

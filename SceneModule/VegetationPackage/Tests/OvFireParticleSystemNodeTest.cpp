@@ -17,6 +17,7 @@
 #include "StreamPackage/OvK3TextStream.h"
 #include "StreamPackage/OvK4TextStream.h"
 #include "StreamPackage/Tests/OvObjectFilesInMemory.h"
+#include "VegetationPackage/Src/OvParticleDraws.h"
 
 #include "ObjectPackage/OvRCPointer.h"
 #include "ObjectPackage/OvSaveAttribute.h"
@@ -414,6 +415,32 @@ TEST_F(OvFireParticleFrameTest, AFadingFlameShowsAtItsPlaceAndAlpha)
   EXPECT_EQ(pixel(32, 32 - half - 3), background);
   for (const std::string& report : mReports.take())
     ADD_FAILURE() << report;
+}
+
+// A draw picks a zone position inside the list, from the first at the smallest draw to the last
+// at the largest, also where single precision rounds the last index past the end (a list of
+// 2^24 + 4 positions: its last index, 2^24 + 3, rounds to 2^24 + 4), and for lists beyond the
+// range of an int.
+TEST(OvZoneIndexTest, EveryDrawPicksAPositionOfTheList)
+{
+  const int largest = OvFoundation::Platform::cCrtRandMax;
+  struct Case
+  {
+    int draw;
+    size_t count;
+    size_t expected;
+  };
+  const Case cases[] = {{0, 0, 0},
+                        {largest, 1, 0},
+                        {0, 2, 0},
+                        {largest, 2, 1},
+                        {largest / 2, 3, 0},
+                        {largest, 3, 2},
+                        {largest, (size_t(1) << 24) + 2, size_t(1) << 24},
+                        {largest, (size_t(1) << 24) + 4, (size_t(1) << 24) + 3},
+                        {largest, (size_t(1) << 33) + 5, size_t(1) << 33}};
+  for (const Case& c : cases)
+    EXPECT_EQ(Detail::zoneIndex(c.draw, c.count), c.expected) << c.draw << " of " << c.count;
 }
 
 TEST(OvParticleSystemSeeds, WritesTheSeedFilesWhenAsked)

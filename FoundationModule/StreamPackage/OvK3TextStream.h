@@ -227,6 +227,11 @@ private:
   int mHeaderEntryCount;
   bool mIsLineStart;
   bool mEscape;
+  // Right after the start tag of a body field, before anything else was written in it.
+  bool mIsAtFieldValue;
+  // An empty text written there: it stays the empty line between the field's tags when the
+  // field ends right after it, and takes the quoted form when anything else follows.
+  bool mIsEmptyTextHeld;
   // The characters the last word read took from the buffer after the white space before it.
   mutable std::size_t mLastConsumed;
   // Where the readers read the words they only test, so that the word's storage is kept

@@ -179,6 +179,8 @@ OvK3TextStream::OvK3TextStream(std::streambuf* buffer)
   , mHeaderEntryCount(0)
   , mIsLineStart(false)
   , mEscape(false)
+  , mIsAtFieldValue(false)
+  , mIsEmptyTextHeld(false)
   , mLastConsumed(0)
   , mIsTruncationReported(false)
 {
@@ -483,6 +485,15 @@ std::ostream& OvK3TextStream::output()
 {
   if (mLookAhead)
     mLookAhead->handBack();
+  mIsAtFieldValue = false;
+  if (mIsEmptyTextHeld) {
+    // More follows the empty text in its field: nothing would tell it from the white space
+    // around the next value.
+    mIsEmptyTextHeld = false;
+    mOutput->put('\x01');
+    mOutput->put(msQuotedString);
+    mOutput->put(msQuotedString);
+  }
   return *mOutput;
 }
 
@@ -595,8 +606,20 @@ template <> OvStream& OvK3TextStream::writeEncodedValue<const std::string&>(cons
 {
   if (mEscape) {
     text(formatHeaderValue(value));
-  } else {
+  } else if (!value.empty() || mFieldNameStack.empty() || getCurrentSection() != eBodySection) {
+    // Outside the fields (text reports printed through the stream) a text is just its
+    // characters.
     text(value);
+  } else if (mIsAtFieldValue) {
+    // The whole value of its field is the empty line between the tags; whether more follows
+    // is known at the next output.
+    mIsAtFieldValue = false;
+    mIsEmptyTextHeld = true;
+    mIsLineStart = false;
+  } else {
+    // Among other values (in an array, after a separator) an empty text written as nothing
+    // would be lost: it takes the quoted form, which the reader gives back empty.
+    writeQuotedString(value);
   }
   return *this;
 }
@@ -711,6 +734,7 @@ void OvK3TextStream::beginField(const std::string& name)
     text(name);
     text(msBeginNodeClose);
     writeEndl();
+    mIsAtFieldValue = true;
   }
   mFieldNameStack.push_back(name);
 }
@@ -725,6 +749,8 @@ void OvK3TextStream::endField()
       text(msAttributeClose);
       text(msSeparator);
     } else if (section == eBodySection && !mFieldNameStack.empty()) {
+      // An empty text that is the field's whole value stays the empty line before the end tag.
+      mIsEmptyTextHeld = false;
       writeEndl();
       text(msEndNodeStart);
       text(mFieldNameStack.back());

@@ -759,6 +759,153 @@ TEST_F(OvK3TextStreamTest, anEmptyTextInABodyFieldReadsBackEmptyAndLeavesTheNext
   EXPECT_TRUE(takeReports().empty());
 }
 
+// A list of texts an object writes as an array of values, each followed by the element
+// separator, written with operator<< or as quoted strings, and read back the same way.
+std::string writeTextList(const std::vector<std::string>& texts, bool quoted)
+{
+  std::stringbuf buffer;
+  {
+    OvK3TextStream stream(&buffer);
+    stream.beginField("list");
+    stream.beginArray();
+    for (const std::string& text : texts) {
+      if (quoted)
+        stream.writeQuotedString(text);
+      else
+        stream << text;
+      stream.writeElementSeparator();
+    }
+    stream.endArray();
+    stream.endField();
+    stream.beginField("after");
+    stream << 7;
+    stream.endField();
+  }
+  return buffer.str();
+}
+
+std::vector<std::string> readTextList(const std::string& text, bool quoted, int* after)
+{
+  std::stringbuf input(text);
+  OvK3TextStream stream(&input);
+  std::vector<std::string> texts;
+  EXPECT_TRUE(stream.readField("list"));
+  if (stream.readArray()) {
+    int steps = 0;
+    do {
+      std::string read = "untouched";
+      if (quoted)
+        EXPECT_TRUE(stream.readQuotedString(read));
+      else
+        stream >> read;
+      texts.push_back(read);
+    } while (++steps < 20 && stream.readElementSeparator());
+    stream.endArray();
+  }
+  stream.endField();
+  if (stream.readField("after")) {
+    stream >> *after;
+    stream.endField();
+  }
+  return texts;
+}
+
+const std::vector<std::vector<std::string>> cTextListsWithEmptyTexts = {
+    {""},       {"", ""}, {"", "a", "b"}, {"a", "", "b"}, {"a", "b", ""}, {"", "two words", "", "", "</array>", ""},
+    {"a", "b"},
+};
+
+// Empty texts in a list keep their places, first, in the middle, last or alone, whether the
+// list writes its texts as values or as quoted strings; what follows the list reads in place.
+TEST_F(OvK3TextStreamTest, aListOfTextsKeepsItsEmptyTexts)
+{
+  for (const bool quoted : {false, true}) {
+    for (const std::vector<std::string>& texts : cTextListsWithEmptyTexts) {
+      // A text with a blank in it is one value only in its quoted form.
+      if (!quoted && std::find(texts.begin(), texts.end(), "two words") != texts.end())
+        continue;
+      SCOPED_TRACE(testing::Message() << texts.size() << " texts" << (quoted ? ", quoted" : ""));
+      const std::string text = writeTextList(texts, quoted);
+      int after = 0;
+      EXPECT_EQ(readTextList(text, quoted, &after), texts) << text;
+      EXPECT_EQ(after, 7);
+      // Also with Windows line ends.
+      after = 0;
+      EXPECT_EQ(readTextList(replaced(text, "\n", "\r\n"), quoted, &after), texts);
+      EXPECT_EQ(after, 7);
+      EXPECT_TRUE(takeReports().empty());
+    }
+  }
+}
+
+// Only an empty text that is not the whole value of its field takes the quoted form: a list
+// of words, an empty text alone in its field and text written outside the fields keep their
+// form, and the lists that earlier files hold read as they always did.
+TEST_F(OvK3TextStreamTest, textListsWithoutEmptyTextsAndEarlierFilesKeepTheirForm)
+{
+  EXPECT_EQ(writeTextList({"a", "b"}, false), "\n<list>\n<array>\na b \n</array>\n</list>\n"
+                                              "<after>\n7\n</after>\n");
+  EXPECT_EQ(writeTextList({"a", ""}, false),
+            "\n<list>\n<array>\na \x01\"\" \n</array>\n</list>\n<after>\n7\n</after>\n");
+  std::stringbuf buffer;
+  {
+    OvK3TextStream stream(&buffer);
+    stream.beginField("alone");
+    stream << std::string();
+    stream.endField();
+    stream.beginField("pair");
+    stream << std::string();
+    stream.writeSeparator();
+    stream << std::string("b");
+    stream.endField();
+  }
+  EXPECT_EQ(buffer.str(), "\n<alone>\n\n</alone>\n<pair>\n\x01\"\" b\n</pair>\n");
+  // Outside the fields, as in the text reports printed through a stream, an empty text is nothing.
+  std::stringbuf report;
+  {
+    OvK3TextStream stream(&report);
+    stream << std::string("a") << std::string() << std::string("b") << std::string();
+    stream << std::endl;
+  }
+  EXPECT_EQ(report.str(), "ab\n");
+  {
+    std::stringbuf input(buffer.str());
+    OvK3TextStream stream(&input);
+    std::string alone = "untouched";
+    std::string first = "untouched";
+    std::string second;
+    ASSERT_TRUE(stream.readField("alone"));
+    stream >> alone;
+    stream.endField();
+    ASSERT_TRUE(stream.readField("pair"));
+    stream >> first;
+    stream.readSeparator();
+    stream >> second;
+    stream.endField();
+    EXPECT_EQ(alone, "");
+    EXPECT_EQ(first, "");
+    EXPECT_EQ(second, "b");
+  }
+
+  // Lists written with nothing for their empty texts: what stands there is read.
+  const struct
+  {
+    const char* text;
+    std::vector<std::string> expected;
+  } earlier[] = {
+      {"\n<list>\n<array>\n \n</array>\n</list>\n<after>\n7\n</after>\n", {}},
+      {"\n<list>\n<array>\na  b \n</array>\n</list>\n<after>\n7\n</after>\n", {"a", "b"}},
+      {"\n<list>\n<array>\n a b \n</array>\n</list>\n<after>\n7\n</after>\n", {"a", "b"}},
+  };
+  for (const auto& c : earlier) {
+    SCOPED_TRACE(c.text);
+    int after = 0;
+    EXPECT_EQ(readTextList(c.text, false, &after), c.expected);
+    EXPECT_EQ(after, 7);
+  }
+  EXPECT_TRUE(takeReports().empty());
+}
+
 // A character value stands alone on its line in a body field: one that is white space reads
 // back as itself, not as the first character of the end tag, with line feeds or Windows line
 // ends, and the values around it read in place.

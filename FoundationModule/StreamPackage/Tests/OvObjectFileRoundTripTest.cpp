@@ -184,6 +184,93 @@ protected:
   }
 };
 
+// A node that writes two lists of texts under names of its own, one with operator<< and one
+// as quoted strings, then a text alone in its field and a number.
+class OvTextListNode : public OvObject
+{
+public:
+  const OvType& getObjectType() const override { return *msType; }
+
+  static void initializeType()
+  {
+    if (msType)
+      return;
+    msType = new OvType("OvTextListNode", OvObject::msType, 1);
+    msType->setObjectFactoryMethod([]() -> OvObject* { return new OvTextListNode; });
+  }
+  static void finalizeType()
+  {
+    delete msType;
+    msType = nullptr;
+  }
+
+  inline static OvType* msType = nullptr;
+  std::vector<std::string> mValues;
+  std::vector<std::string> mQuoted;
+  std::string mSingle = "untouched";
+  int mAfter = 0;
+
+protected:
+  OvStream& write(OvStream& stream) const override
+  {
+    static const std::string values = "values";
+    static const std::string quoted = "quoted";
+    static const std::string single = "single";
+    static const std::string after = "after";
+    stream.writeTypeVersion(*msType);
+    for (const bool asQuoted : {false, true}) {
+      stream.beginField(asQuoted ? quoted : values);
+      stream.beginArray();
+      for (const std::string& text : asQuoted ? mQuoted : mValues) {
+        if (asQuoted)
+          stream.writeQuotedString(text);
+        else
+          stream << text;
+        stream.writeElementSeparator();
+      }
+      stream.endArray();
+      stream.endField();
+    }
+    stream.beginField(single);
+    stream << mSingle;
+    stream.endField();
+    stream.beginField(after);
+    stream << mAfter;
+    stream.endField();
+    return stream;
+  }
+  OvStream& read(OvStream& stream) override
+  {
+    stream.readTypeVersion(*msType);
+    for (const bool asQuoted : {false, true}) {
+      std::vector<std::string>& texts = asQuoted ? mQuoted : mValues;
+      if (stream.readField(asQuoted ? "quoted" : "values")) {
+        if (stream.readArray()) {
+          do {
+            std::string text;
+            if (asQuoted)
+              stream.readQuotedString(text);
+            else
+              stream >> text;
+            texts.push_back(text);
+          } while (texts.size() < 100 && stream.readElementSeparator());
+          stream.endArray();
+        }
+        stream.endField();
+      }
+    }
+    if (stream.readField("single")) {
+      stream >> mSingle;
+      stream.endField();
+    }
+    if (stream.readField("after")) {
+      stream >> mAfter;
+      stream.endField();
+    }
+    return stream;
+  }
+};
+
 // Getter, setter and member of one reflected attribute of a test node.
 #define OV_TEST_NODE_ACCESSORS(Type, Name)                                                                             \
   Type get##Name() const                                                                                               \
@@ -320,6 +407,7 @@ protected:
     OvStartedFoundationTest::SetUp();
     OvRoundTripNode::initializeType();
     OvFieldPairNode::initializeType();
+    OvTextListNode::initializeType();
     OvFormsNode::initializeType();
     OvValueTypesNode::initializeType();
     std::string pattern = OvFoundation::Testing::temporaryBase() + "/ov-roundtrip-XXXXXX";
@@ -333,6 +421,7 @@ protected:
       object->destroy();
     OvValueTypesNode::finalizeType();
     OvFormsNode::finalizeType();
+    OvTextListNode::finalizeType();
     OvFieldPairNode::finalizeType();
     OvRoundTripNode::finalizeType();
     OvStartedFoundationTest::TearDown();
@@ -515,6 +604,36 @@ TEST_F(OvObjectFileRoundTripTest, fieldsAClassWritesUnderItsOwnNamesComeBackInEv
       EXPECT_TRUE(node->mSecond == written.mSecond) << OvFieldManager::get().getIdentifier(node->mSecond);
       EXPECT_EQ(node->mAfter, 42);
     });
+  }
+}
+
+// Lists of texts a class writes under names of its own keep their empty texts in place, first,
+// in the middle, last or alone, as values and as quoted strings, in every format; so does a
+// text alone in its field, and what follows reads in place.
+TEST_F(OvObjectFileRoundTripTest, listsOfTextsKeepTheirEmptyTextsInEveryFormat)
+{
+  const std::vector<std::vector<std::string>> lists = {
+      {}, {""}, {"", ""}, {"", "a", "b"}, {"a", "", "b"}, {"a", "b", ""}, {"", "x", "", "", "y", ""}, {"a", "b"},
+  };
+  for (const std::vector<std::string>& texts : lists) {
+    for (const std::string& single : {std::string(), std::string("word")}) {
+      SCOPED_TRACE(testing::Message() << texts.size() << " texts, single \"" << single << "\"");
+      OvTextListNode written;
+      written.mValues = texts;
+      written.mQuoted = texts;
+      written.mQuoted.insert(written.mQuoted.end(), {"two words", "</array>", ""});
+      written.mSingle = single;
+      written.mAfter = 42;
+      Testing::forEveryObjectFileFormat({&written}, mFolder, mReports, [&](std::vector<OvObject*>& read) {
+        ASSERT_EQ(read.size(), 1u);
+        const OvTextListNode* node = dynamic_cast<const OvTextListNode*>(read[0]);
+        ASSERT_NE(node, nullptr);
+        EXPECT_EQ(node->mValues, written.mValues);
+        EXPECT_EQ(node->mQuoted, written.mQuoted);
+        EXPECT_EQ(node->mSingle, written.mSingle);
+        EXPECT_EQ(node->mAfter, 42);
+      });
+    }
   }
 }
 
@@ -905,6 +1024,13 @@ TEST_F(OvObjectFileRoundTripTest, dynamicContainersComeBackWithTheirValuesDefaul
         OvField(std::string("\",:[]{}\\")), OvField(std::string("null")), OvField(std::string(3000, 'y'))},
        false,
        "blank= ;empty="},
+      {"empty strings first, in the middle and last",
+       OvField(std::string()),
+       {OvField(std::string()), OvField(std::string("a")), OvField(std::string()), OvField(std::string()),
+        OvField(std::string("b")), OvField(std::string())},
+       false,
+       ""},
+      {"only an empty string", OvField(std::string("x")), {OvField(std::string())}, false, ""},
       {"vector types",
        OvField(OvVec3<double>()),
        {OvField(OvVec3<double>(1.0, -2.0, 0.1)), OvField(OvVec3<double>(-0.0, 1e300, 1e-300))},

@@ -202,6 +202,13 @@ protected:
   bool checkCoverage(const OvTriangle& whole, size_t insideBefore, size_t outsideBefore,
                      std::vector<OvTriangle>& outside, std::vector<OvTriangle>& inside) const;
 
+  // Closes the seams between the pieces of one primitive, both sides together: the new
+  // vertices that neighbouring triangles made at one point of a shared side become one, and a
+  // piece whose side holds a new vertex of another piece is split there, so that the pieces
+  // meet corner to corner as their source triangles did.
+  void closeSeams(const OvGraphics::OvVertexFormat* format, std::vector<OvTriangle>& outside,
+                  std::vector<OvTriangle>& inside);
+
   // ---- Subdivision
   void clear();
   OvVertex* createAndInsertVertex(const OvGraphics::OvVertexFormat* format, OvVertex* a, OvVertex* b, const double& t);

@@ -23,10 +23,13 @@
 #include "MathPackage/OvBaseType.h"
 
 #include <algorithm>
+#include <array>
+#include <functional>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <unordered_set>
 
 using namespace OvScene;
 using OvFoundation::OvMat4;
@@ -908,6 +911,172 @@ bool OvTriangleCutter::checkCoverage(const OvTriangle& whole, size_t insideBefor
   return true;
 }
 
+void OvTriangleCutter::closeSeams(const OvGraphics::OvVertexFormat* format, std::vector<OvTriangle>& outside,
+                                  std::vector<OvTriangle>& inside)
+{
+  if (mVertexData.empty() || format == nullptr)
+    return;
+  std::unordered_set<const unsigned char*> made;
+  for (const std::unique_ptr<unsigned char[]>& block : mVertexData)
+    made.insert(block.get());
+  // The pieces are compared in the box of their positions taken to unit size along every axis,
+  // so that geometry squeezed along one axis is treated as the same geometry unsqueezed.
+  CutVec3 minimum(cCutLargest, cCutLargest, cCutLargest), maximum(-cCutLargest, -cCutLargest, -cCutLargest);
+  std::vector<const unsigned char*> sources, news;
+  std::unordered_set<const unsigned char*> seen;
+  for (const std::vector<OvTriangle>* list : {&inside, &outside})
+    for (const OvTriangle& triangle : *list)
+      for (const unsigned char* data : triangle.data) {
+        if (!seen.insert(data).second)
+          continue;
+        const CutVec3 p = cutLocalPosition(data, mPositionOffset);
+        minimum = CutVec3::getMinimum(minimum, p);
+        maximum = CutVec3::getMaximum(maximum, p);
+        (made.count(data) != 0 ? news : sources).push_back(data);
+      }
+  if (news.empty())
+    return;
+  CutVec3 extent;
+  double tolerance = 1e-6;
+  for (unsigned k = 0; k < 3; ++k) {
+    extent[k] = maximum[k] - minimum[k];
+    if (!(extent[k] > 0.0))
+      extent[k] = 1.0;
+    // A few steps of single precision at the size of the coordinates.
+    const double magnitude = std::max(std::fabs(minimum[k]), std::fabs(maximum[k]));
+    tolerance = std::max(tolerance, 16.0 * magnitude * std::numeric_limits<float>::epsilon() / extent[k]);
+  }
+  auto unit = [&](const unsigned char* data) {
+    const CutVec3 p = cutLocalPosition(data, mPositionOffset);
+    return CutVec3((p.x - minimum.x) / extent.x, (p.y - minimum.y) / extent.y, (p.z - minimum.z) / extent.z);
+  };
+  auto samePosition = [&](const unsigned char* a, const unsigned char* b) {
+    return std::memcmp(a + mPositionOffset, b + mPositionOffset, 3 * sizeof(float)) == 0;
+  };
+
+  // One point made by several triangles takes one position: a source corner's when it lies at
+  // one, else that of the first vertex made there.
+  typedef std::multimap<double, const unsigned char*> ByX;
+  ByX corners, points;
+  for (const unsigned char* data : sources)
+    corners.emplace(unit(data).x, data);
+  auto near = [&](const ByX& set, const CutVec3& p) -> const unsigned char* {
+    for (auto it = set.lower_bound(p.x - tolerance); it != set.end() && it->first <= p.x + tolerance; ++it) {
+      const CutVec3 q = unit(it->second);
+      if (std::fabs(q.y - p.y) <= tolerance && std::fabs(q.z - p.z) <= tolerance)
+        return it->second;
+    }
+    return nullptr;
+  };
+  for (const unsigned char* data : news) {
+    const CutVec3 p = unit(data);
+    const unsigned char* same = near(corners, p);
+    if (same == nullptr)
+      same = near(points, p);
+    if (same == nullptr) {
+      points.emplace(p.x, data);
+      continue;
+    }
+    if (!samePosition(same, data))
+      std::memcpy(const_cast<unsigned char*>(data) + mPositionOffset, same + mPositionOffset, 3 * sizeof(float));
+  }
+
+  // The new points that lie within a side of a piece, ordered from its first corner.
+  auto pointsWithin = [&](const unsigned char* a, const unsigned char* b) {
+    std::vector<std::pair<double, const unsigned char*>> found;
+    const CutVec3 pa = unit(a), pb = unit(b);
+    const CutVec3 ab = pb - pa;
+    const double length = ab.getLength();
+    if (!(length > tolerance))
+      return found;
+    for (auto it = points.lower_bound(std::min(pa.x, pb.x) - tolerance);
+         it != points.end() && it->first <= std::max(pa.x, pb.x) + tolerance; ++it) {
+      if (samePosition(it->second, a) || samePosition(it->second, b))
+        continue;
+      const CutVec3 p = unit(it->second);
+      const double t = (p - pa).dot(ab) / (length * length);
+      if (t * length > tolerance && (1.0 - t) * length > tolerance && (p - (pa + ab * t)).getLength() < tolerance)
+        found.emplace_back(t, it->second);
+    }
+    std::sort(found.begin(), found.end(),
+              [](const std::pair<double, const unsigned char*>& x, const std::pair<double, const unsigned char*>& y) {
+                return x.first < y.first;
+              });
+    return found;
+  };
+  // A vertex of the side from a to b at parameter t: its attributes along the side, its
+  // position that of the point it meets.
+  auto vertexOnSide = [&](const unsigned char* a, const unsigned char* b, double t, const unsigned char* point) {
+    OvVertex from, to, between;
+    from.data = a;
+    from.position = cutLocalPosition(a, mPositionOffset);
+    to.data = b;
+    to.position = cutLocalPosition(b, mPositionOffset);
+    setVertexData(&between, format, OvCoordinateInterpolator(&from, &to, t));
+    std::memcpy(mVertexData.back().get() + mPositionOffset, point + mPositionOffset, 3 * sizeof(float));
+    return static_cast<const unsigned char*>(mVertexData.back().get());
+  };
+  typedef std::array<const unsigned char*, 3> Corners;
+  typedef std::array<std::vector<const unsigned char*>, 3> SidePoints;
+  // Fans the triangle out from the corner opposite the first side holding points; the two
+  // outer triangles of the fan keep the points of the other two sides.
+  std::function<void(const Corners&, const SidePoints&, std::vector<OvTriangle>&)> fan =
+      [&](const Corners& c, const SidePoints& on, std::vector<OvTriangle>& out) {
+        unsigned k = 0;
+        while (k < 3 && on[k].empty())
+          ++k;
+        if (k == 3) {
+          OvTriangle triangle;
+          for (unsigned q = 0; q < 3; ++q)
+            triangle.data[q] = c[q];
+          out.push_back(triangle);
+          return;
+        }
+        const unsigned char* c0 = c[k];
+        const unsigned char* c1 = c[(k + 1) % 3];
+        const unsigned char* c2 = c[(k + 2) % 3];
+        std::vector<const unsigned char*> row = {c0};
+        row.insert(row.end(), on[k].begin(), on[k].end());
+        row.push_back(c1);
+        for (size_t i = 0; i + 1 < row.size(); ++i) {
+          SidePoints sub;
+          if (i + 2 == row.size())
+            sub[1] = on[(k + 1) % 3];
+          if (i == 0)
+            sub[2] = on[(k + 2) % 3];
+          fan(Corners{row[i], row[i + 1], c2}, sub, out);
+        }
+      };
+  for (std::vector<OvTriangle>* list : {&inside, &outside}) {
+    std::vector<OvTriangle> sealed;
+    sealed.reserve(list->size());
+    for (const OvTriangle& triangle : *list) {
+      SidePoints on;
+      bool any = false;
+      for (unsigned k = 0; k < 3; ++k) {
+        const unsigned char* a = triangle.data[k];
+        const unsigned char* b = triangle.data[(k + 1) % 3];
+        for (const std::pair<double, const unsigned char*>& hit : pointsWithin(a, b))
+          on[k].push_back(vertexOnSide(a, b, hit.first, hit.second));
+        any = any || !on[k].empty();
+      }
+      if (!any) {
+        sealed.push_back(triangle);
+        continue;
+      }
+      fan(Corners{triangle.data[0], triangle.data[1], triangle.data[2]}, on, sealed);
+    }
+    // A piece whose corners became one point covers nothing.
+    sealed.erase(std::remove_if(sealed.begin(), sealed.end(),
+                                [&](const OvTriangle& t) {
+                                  return samePosition(t.data[0], t.data[1]) || samePosition(t.data[1], t.data[2]) ||
+                                         samePosition(t.data[2], t.data[0]);
+                                }),
+                 sealed.end());
+    list->swap(sealed);
+  }
+}
+
 // ---------------------------------------------------------------------------------------
 // Subdivision
 
@@ -1434,6 +1603,7 @@ void OvTriangleCutter::applyTo(const OvNodeInterface* node)
       outside.insert(outside.end(), outsideOfTriangle.begin(), outsideOfTriangle.end());
       inside.insert(inside.end(), insideOfTriangle.begin(), insideOfTriangle.end());
     }
+    closeSeams(primitive->getVertexBuffer(0)->getVertexFormat(), outside, inside);
     if (!inside.empty())
       if (OvGraphics::OvPrimitive* made = createPrimitive(primitive, inside))
         insidePrimitives.push_back(made);

@@ -1838,4 +1838,194 @@ TEST(OvTriangleCutterTest, ASideCrossingASliverAtAShallowAngleDividesIt)
   }
 }
 
+// ---- Seams of shared-vertex meshes
+
+// Triangles over shared vertices.
+struct OvSeamMesh
+{
+  std::vector<ToolVec> vertices;
+  std::vector<unsigned int> indices;
+};
+
+// A 10 x 10 ground of 4 x 4 cells, two triangles each, counter-clockwise seen along z.
+OvSeamMesh seamGround()
+{
+  OvSeamMesh mesh;
+  for (int j = 0; j <= 4; ++j)
+    for (int i = 0; i <= 4; ++i)
+      mesh.vertices.push_back(ToolVec(2.5 * i, 2.5 * j, 0));
+  for (unsigned j = 0; j < 4; ++j)
+    for (unsigned i = 0; i < 4; ++i) {
+      const unsigned a = j * 5 + i;
+      mesh.indices.insert(mesh.indices.end(), {a, a + 1, a + 6, a, a + 6, a + 5});
+    }
+  return mesh;
+}
+
+// The closed box [0, 10] x [0, 10] x [0, 4], every face turned outwards.
+OvSeamMesh seamBox()
+{
+  OvSeamMesh mesh;
+  for (int k = 0; k < 8; ++k)
+    mesh.vertices.push_back(ToolVec(k & 1 ? 10 : 0, k & 2 ? 10 : 0, k & 4 ? 4 : 0));
+  mesh.indices = {0, 2, 3, 0, 3, 1, 4, 5, 7, 4, 7, 6, 0, 1, 5, 0, 5, 4,
+                  2, 6, 7, 2, 7, 3, 0, 4, 6, 0, 6, 2, 1, 3, 7, 1, 7, 5};
+  return mesh;
+}
+
+struct OvSeamPieces
+{
+  std::vector<ToolTriangle> inside;
+  std::vector<ToolTriangle> outside;
+};
+
+// Cuts the mesh, its vertices and the outline stretched by the scale, precisely along z; the
+// pieces come back in the mesh's own coordinates.
+OvSeamPieces cutSeamMesh(const OvSeamMesh& mesh, const std::vector<V2>& outline, const ToolVec& scale)
+{
+  std::vector<ToolVec> vertices;
+  for (const ToolVec& v : mesh.vertices)
+    vertices.push_back(ToolVec(v.x * scale.x, v.y * scale.y, v.z * scale.z));
+  OvCutScene scene;
+  scene.root->insertChild(makeToolShape({makeIndexedPrimitive("P3f", vertices, mesh.indices)}), ~0u);
+  OvPolygon3<double> polygon;
+  for (const V2& p : outline)
+    polygon.addPoint(ToolVec(p.x * scale.x, p.y * scale.y, 0));
+  OvSeamPieces pieces;
+  EXPECT_TRUE(cutNodes(scene.root, polygon, OvFoundation::eAxisZ, scene.insides, scene.outsides, true));
+  auto back = [&](const std::vector<ToolTriangle>& triangles) {
+    std::vector<ToolTriangle> out;
+    for (const ToolTriangle& t : triangles) {
+      ToolTriangle q;
+      for (unsigned k = 0; k < 3; ++k)
+        q[k] = ToolVec(t[k].x / scale.x, t[k].y / scale.y, t[k].z / scale.z);
+      out.push_back(q);
+    }
+    return out;
+  };
+  pieces.inside = back(trianglesUnder(scene.insides));
+  pieces.outside = back(trianglesUnder(scene.outsides));
+  return pieces;
+}
+
+double seamDistanceToSegment(const ToolVec& p, const ToolVec& a, const ToolVec& b, double& parameter)
+{
+  const ToolVec ab = b - a;
+  parameter = ab.getSqrLength() > 0.0 ? (p - a).dot(ab) / ab.getSqrLength() : 0.0;
+  return (p - (a + ab * parameter)).getLength();
+}
+
+// The pieces of both sides close up as the mesh did: every side of a piece is met, the other
+// way, by exactly one side of another piece with the very same corners (or by none on the
+// ground's border), of the same side of the cut unless it runs along the outline; no corner of
+// any piece lies within a side of another (a T-junction).
+void expectSeamless(const OvSeamPieces& pieces, const std::vector<V2>& outline, bool bordered, double tolerance)
+{
+  struct Piece
+  {
+    ToolTriangle corners;
+    bool inside;
+  };
+  std::vector<Piece> all;
+  for (const ToolTriangle& t : pieces.inside)
+    all.push_back({t, true});
+  for (const ToolTriangle& t : pieces.outside)
+    all.push_back({t, false});
+  std::vector<ToolVec> corners;
+  for (const Piece& piece : all)
+    corners.insert(corners.end(), piece.corners.begin(), piece.corners.end());
+  auto onBorder = [&](const ToolVec& a, const ToolVec& b) {
+    if (!bordered)
+      return false;
+    for (double v : {0.0, 10.0})
+      if ((std::fabs(a.x - v) < tolerance && std::fabs(b.x - v) < tolerance) ||
+          (std::fabs(a.y - v) < tolerance && std::fabs(b.y - v) < tolerance))
+        return true;
+    return false;
+  };
+  auto alongOutline = [&](const ToolVec& a, const ToolVec& b) {
+    for (size_t j = 0; j < outline.size(); ++j) {
+      const ToolVec c(outline[j].x, outline[j].y, 0);
+      const ToolVec d(outline[(j + 1) % outline.size()].x, outline[(j + 1) % outline.size()].y, 0);
+      const double slack = tolerance / (d - c).getLength();
+      double s, t;
+      if (seamDistanceToSegment(ToolVec(a.x, a.y, 0), c, d, s) < tolerance &&
+          seamDistanceToSegment(ToolVec(b.x, b.y, 0), c, d, t) < tolerance && s > -slack && s < 1 + slack &&
+          t > -slack && t < 1 + slack)
+        return true;
+    }
+    return false;
+  };
+  unsigned reported = 0;
+  auto report = [&]() { return ++reported <= 6; };
+  for (const Piece& piece : all)
+    for (unsigned k = 0; k < 3; ++k) {
+      const ToolVec& a = piece.corners[k];
+      const ToolVec& b = piece.corners[(k + 1) % 3];
+      for (const ToolVec& p : corners) {
+        double t;
+        const double length = (b - a).getLength();
+        if (seamDistanceToSegment(p, a, b, t) < tolerance && t * length > tolerance && (1 - t) * length > tolerance &&
+            report())
+          ADD_FAILURE() << "(" << p.x << ", " << p.y << ", " << p.z << ") lies within the side (" << a.x << ", " << a.y
+                        << ", " << a.z << ")-(" << b.x << ", " << b.y << ", " << b.z << ")";
+      }
+      unsigned met = 0, metAcross = 0;
+      for (const Piece& other : all)
+        for (unsigned q = 0; q < 3; ++q)
+          if (other.corners[q] == b && other.corners[(q + 1) % 3] == a) {
+            ++met;
+            metAcross += other.inside != piece.inside;
+          }
+      const bool border = onBorder(a, b);
+      if ((border ? met != 0 : met != 1) && report())
+        ADD_FAILURE() << "the side (" << a.x << ", " << a.y << ", " << a.z << ")-(" << b.x << ", " << b.y << ", " << b.z
+                      << ") is met " << met << " time(s) the other way";
+      if (metAcross > 0 && !alongOutline(a, b) && report())
+        ADD_FAILURE() << "the side (" << a.x << ", " << a.y << ", " << a.z << ")-(" << b.x << ", " << b.y << ", " << b.z
+                      << ") parts the sides of the cut away from the outline";
+    }
+}
+
+double seamArea(const std::vector<ToolTriangle>& triangles)
+{
+  double sum = 0.0;
+  for (const ToolTriangle& t : triangles)
+    sum += 0.5 * (t[1] - t[0]).cross(t[2] - t[0]).getLength();
+  return sum;
+}
+
+const struct
+{
+  const char* name;
+  std::vector<V2> outline;
+} gSeamOutlines[] = {
+    {"concave, corners in cells", {V2(1.2, 1.1), V2(8.7, 1.3), V2(8.9, 8.6), V2(5.1, 3.3), V2(1.4, 8.8)}},
+    {"a side through a shared vertex", {V2(1, 2), V2(9, 8), V2(1, 8.5)}},
+    {"a corner on a shared vertex", {V2(7.5, 2.5), V2(9.2, 6.1), V2(3.3, 8.8), V2(2.1, 3.9)}},
+    {"zigzag over shared sides",
+     {V2(1, 1), V2(9, 1), V2(9, 3), V2(4.2, 3.4), V2(5.8, 4.1), V2(4.3, 4.8), V2(5.7, 5.6), V2(4.4, 6.3), V2(9, 7),
+      V2(9, 9), V2(1, 9)}},
+    {"a notch over the border",
+     {V2(-1, -1), V2(11, -1), V2(11, 4.3), V2(3.7, 5.05), V2(11, 5.8), V2(11, 11), V2(-1, 11)}},
+    {"a band across", {V2(-1, 3.1), V2(11, 3.3), V2(11, 6.9), V2(-1, 6.7)}},
+};
+
+TEST(OvTriangleCutterTest, ASharedVertexMeshStaysWatertightWhereverTheOutlineRuns)
+{
+  for (const auto& o : gSeamOutlines)
+    for (const bool box : {false, true}) {
+      SCOPED_TRACE(::testing::Message() << o.name << (box ? ", box" : ", ground"));
+      const OvSeamPieces pieces = cutSeamMesh(box ? seamBox() : seamGround(), o.outline, ToolVec(1, 1, 1));
+      // Seen along the axis, the inside covers what the outline holds of the ground (twice
+      // over the box: its top and its bottom); the walls of the box are seen edge-on.
+      const double held = std::fabs(polygonArea(clipToTenSquare(o.outline)));
+      const double layers = box ? 2.0 : 1.0;
+      EXPECT_NEAR(layers * held, areaOf(pieces.inside), 1e-3);
+      EXPECT_NEAR(layers * (100.0 - held), areaOf(pieces.outside), 1e-3);
+      EXPECT_NEAR(box ? 360.0 : 100.0, seamArea(pieces.inside) + seamArea(pieces.outside), 1e-3);
+      expectSeamless(pieces, o.outline, !box, 1e-4);
+    }
+}
+
 } // namespace OvTriangleCutterTestCases

@@ -234,13 +234,36 @@ protected:
                                            const std::vector<OvTriangle>& triangles);
   OvShapeNode* createShape(const OvShapeNode* source, std::vector<OvGraphics::OvPrimitive*> primitives);
 
+  // The plane point of p; while a triangle is cut, in the cut polygon's unit frame.
   OvFoundation::OvVec2<double> project(const OvFoundation::OvVec3<double>& p) const
   {
+    if (mInUnitFrame)
+      return OvFoundation::OvVec2<double>((p[mFirstAxis] - mUnitOrigin.x) * mUnitScale.x,
+                                          (p[mSecondAxis] - mUnitOrigin.y) * mUnitScale.y);
     return OvFoundation::OvVec2<double>(p[mFirstAxis], p[mSecondAxis]);
   }
   OvFoundation::OvVec2<double> project(const OvVertex* v) const { return project(v->position); }
 
 private:
+  // While it lives, the cutting steps see the plane in the unit frame of the cut polygon: its
+  // bounding box taken to the unit square, so that the tolerances of the steps are relative to
+  // the polygon's size along each plane axis and geometry squeezed or stretched along one axis
+  // is cut as the same geometry unsqueezed.
+  class OvUnitFrame
+  {
+  public:
+    explicit OvUnitFrame(OvTriangleCutter& cutter);
+    ~OvUnitFrame();
+    OvUnitFrame(const OvUnitFrame&) = delete;
+    OvUnitFrame& operator=(const OvUnitFrame&) = delete;
+
+  private:
+    OvTriangleCutter& mCutter;
+    std::vector<OvFoundation::OvVec2<double>> mPolygon;
+    OvFoundation::OvVec3<double> mMinimum;
+    OvFoundation::OvVec3<double> mMaximum;
+  };
+
   // Where the cut polygon's edge being walked meets the triangle's subdivision: the parameter
   // along the polygon edge and the vertex made there.
   struct OvCutHit
@@ -299,6 +322,14 @@ private:
   bool mHung = false;
   // The byte offset of the position in the format being cut.
   unsigned int mPositionOffset = 0;
+  // The unit frame of the cut polygon (see OvUnitFrame): origin and scale along the two plane
+  // axes.
+  bool mInUnitFrame = false;
+  OvFoundation::OvVec2<double> mUnitOrigin;
+  OvFoundation::OvVec2<double> mUnitScale = OvFoundation::OvVec2<double>(1.0, 1.0);
+  // The distance within which the steps take a point to lie on a side: in the unit frame, and
+  // no larger than a small part of the triangle being cut.
+  double mDistanceTolerance = 1e-5;
 };
 
 // Cuts the sub-graph of node by the polygon projected along the axis and hangs the inside and

@@ -350,7 +350,53 @@ void OvTriangleCutter::setCutPolygon(const OvFoundation::OvPolygon3<double>& pol
     mCutPolygonMaximum[unsigned(axis)] = cCutLargest;
     mProjectionDirection[unsigned(axis)] = -1.0;
   }
+  // The unit frame: the polygon's box along the plane axes taken to the unit square; a polygon
+  // flat along one axis takes the other's size for both, a point keeps the plane's own size.
+  double width = 0.0, height = 0.0;
+  mUnitOrigin = CutVec2(0.0, 0.0);
+  if (!mCutPolygon.empty()) {
+    mUnitOrigin = CutVec2(mCutPolygonMinimum[mFirstAxis], mCutPolygonMinimum[mSecondAxis]);
+    width = mCutPolygonMaximum[mFirstAxis] - mCutPolygonMinimum[mFirstAxis];
+    height = mCutPolygonMaximum[mSecondAxis] - mCutPolygonMinimum[mSecondAxis];
+  }
+  if (!(width > 0.0 && std::isfinite(width)))
+    width = height;
+  if (!(height > 0.0 && std::isfinite(height)))
+    height = width;
+  mUnitScale = width > 0.0 && std::isfinite(width) ? CutVec2(1.0 / width, 1.0 / height) : CutVec2(1.0, 1.0);
   orientateCutPolygon(polygon, mProjectionDirection);
+}
+
+OvTriangleCutter::OvUnitFrame::OvUnitFrame(OvTriangleCutter& cutter)
+  : mCutter(cutter)
+  , mPolygon(cutter.mCutPolygon)
+  , mMinimum(cutter.mCutPolygonMinimum)
+  , mMaximum(cutter.mCutPolygonMaximum)
+{
+  const unsigned first = cutter.mFirstAxis, second = cutter.mSecondAxis;
+  auto unit = [&](double x, double y) {
+    return CutVec2((x - cutter.mUnitOrigin.x) * cutter.mUnitScale.x, (y - cutter.mUnitOrigin.y) * cutter.mUnitScale.y);
+  };
+  for (CutVec2& p : cutter.mCutPolygon)
+    p = unit(p.x, p.y);
+  if (!cutter.mCutPolygon.empty()) {
+    const CutVec2 minimum = unit(mMinimum[first], mMinimum[second]);
+    const CutVec2 maximum = unit(mMaximum[first], mMaximum[second]);
+    cutter.mCutPolygonMinimum[first] = minimum.x;
+    cutter.mCutPolygonMinimum[second] = minimum.y;
+    cutter.mCutPolygonMaximum[first] = maximum.x;
+    cutter.mCutPolygonMaximum[second] = maximum.y;
+  }
+  cutter.mInUnitFrame = true;
+}
+
+OvTriangleCutter::OvUnitFrame::~OvUnitFrame()
+{
+  mCutter.mInUnitFrame = false;
+  mCutter.mCutPolygon.swap(mPolygon);
+  mCutter.mCutPolygonMinimum = mMinimum;
+  mCutter.mCutPolygonMaximum = mMaximum;
+  mCutter.mDistanceTolerance = cCutTolerance;
 }
 
 void OvTriangleCutter::orientateCutPolygon(const OvFoundation::OvPolygon3<double>& polygon, const CutVec3& reference)
@@ -473,14 +519,16 @@ bool OvTriangleCutter::isInsideCutPolygon(const OvTriangle& triangle) const
 
 bool OvTriangleCutter::isCutPolygonInsideTriangle() const
 {
-  CutVec3 minimum = mVertices[0]->position, maximum = mVertices[0]->position;
+  // The triangle's box in the plane (the frame the polygon's box is in).
+  CutVec2 minimum = project(mVertices[0].get()), maximum = minimum;
   for (unsigned k = 1; k < 3; ++k) {
-    minimum = CutVec3::getMinimum(minimum, mVertices[k]->position);
-    maximum = CutVec3::getMaximum(maximum, mVertices[k]->position);
+    const CutVec2 p = project(mVertices[k].get());
+    minimum = CutVec2(std::min(minimum.x, p.x), std::min(minimum.y, p.y));
+    maximum = CutVec2(std::max(maximum.x, p.x), std::max(maximum.y, p.y));
   }
-  for (unsigned k : {mFirstAxis, mSecondAxis})
-    if (!(mCutPolygonMinimum[k] > minimum[k] && maximum[k] > mCutPolygonMaximum[k]))
-      return false;
+  if (!(mCutPolygonMinimum[mFirstAxis] > minimum.x && maximum.x > mCutPolygonMaximum[mFirstAxis]) ||
+      !(mCutPolygonMinimum[mSecondAxis] > minimum.y && maximum.y > mCutPolygonMaximum[mSecondAxis]))
+    return false;
   const std::vector<CutVec2> triangle = {project(mVertices[0].get()), project(mVertices[1].get()),
                                          project(mVertices[2].get())};
   for (const CutVec2& p : mCutPolygon)
@@ -596,12 +644,21 @@ void OvTriangleCutter::split(const unsigned int* indices, const OvGraphics::OvPr
                              std::vector<OvTriangle>& inside)
 {
   clear();
+  const OvUnitFrame unitFrame(*this);
   bool flipped = false;
   const CutVec3 n = createTriangle(indices, primitive, worldFrame, flipped);
   if (!(n.getLength() > cCutEpsilon)) {
     clear();
     return;
   }
+  // A point lies on a side within a small part of the polygon's size, and of the triangle's
+  // when it is smaller: a small triangle near the outline is not taken to lie on it whole.
+  double size = 0.0;
+  for (unsigned k = 0; k < 3; ++k) {
+    const CutVec2 d = project(mVertices[(k + 1) % 3].get()) - project(mVertices[k].get());
+    size = std::max(size, std::max(std::fabs(d.x), std::fabs(d.y)));
+  }
+  mDistanceTolerance = cCutTolerance * std::min(1.0, size);
   OvVertex* corners[3] = {mVertices[0].get(), mVertices[1].get(), mVertices[2].get()};
   // The whole triangle in the source order.
   OvTriangle whole;
@@ -633,7 +690,7 @@ bool OvTriangleCutter::fileTriangle(const CutVec3& n, OvVertex* const (&corners)
     projected[k] = project(corners[k]);
     corners[k]->inside = isInside(projected[k]);
     nbInside += corners[k]->inside ? 1 : 0;
-    nbOnEdge += isOnEdgeOfCutPolygon(corners[k], cCutTolerance).first ? 1 : 0;
+    nbOnEdge += isOnEdgeOfCutPolygon(corners[k], mDistanceTolerance).first ? 1 : 0;
   }
   // A triangle whose corners all lie on the outline of a convex polygon is inside it; the
   // outline of a concave one may still pass through it.
@@ -647,7 +704,7 @@ bool OvTriangleCutter::fileTriangle(const CutVec3& n, OvVertex* const (&corners)
   }
   // A triangle seen edge-on (a wall along the axis) has no area in the plane for the tracing
   // to divide: where the outline crosses it, it is cut by the prism's sides themselves.
-  const bool edgeOn = getArea(whole) <= 1e-9 * cutSpatialArea(whole);
+  const bool edgeOn = getArea(whole) / (mUnitScale.x * mUnitScale.y) <= 1e-9 * cutSpatialArea(whole);
   if (mCuttingPrecise && (touchesOutline(projected, nbOnEdge) || (edgeOn && isIntersecting(projected) != ~0u))) {
     // The tracing below and the whole filings after it take touching outlines for crossings
     // or for none at random.
@@ -720,7 +777,7 @@ bool OvTriangleCutter::touchesOutline(const std::vector<CutVec2>& projected, uns
       const double length2 = ab.x * ab.x + ab.y * ab.y;
       const double t = length2 > 0.0 ? std::max(0.0, std::min(1.0, (ap.x * ab.x + ap.y * ab.y) / length2)) : 0.0;
       const double dx = ap.x - t * ab.x, dy = ap.y - t * ab.y;
-      if (dx * dx + dy * dy < cCutTolerance * cCutTolerance)
+      if (dx * dx + dy * dy < mDistanceTolerance * mDistanceTolerance)
         return true;
     }
   return false;
@@ -1137,7 +1194,7 @@ OvTriangleCutter::OvVertex* OvTriangleCutter::createAndConnectVertex(const CutVe
                                                                      const OvGraphics::OvVertexFormat* format,
                                                                      OvVertex* connectTo)
 {
-  OvEdge* h = isOnEdge(p, cCutTolerance);
+  OvEdge* h = isOnEdge(p, mDistanceTolerance);
   const CutVec3 weights = getBarycentricCoords3D(p);
   OvVertex* q = newVertex();
   setVertexData(q, format,
@@ -1401,8 +1458,9 @@ void OvTriangleCutter::traverseFaces(const CutVec3& normal, std::vector<OvTriang
 std::vector<OvTriangleCutter::OvTriangle> OvTriangleCutter::triangulate(const std::vector<const OvVertex*>& face,
                                                                         const CutVec3& normal) const
 {
-  // The triangulator's smallest ear is absolute: the face is taken to unit size first, so
-  // that the pieces of small triangles are not refused (and lost) for their size alone.
+  // The triangulator's smallest ear is absolute: the face is taken to unit size along every
+  // axis first, so that the pieces of small triangles, or of triangles squeezed along one axis,
+  // are not refused (and lost) for their size alone.
   std::vector<CutVec3> local;
   local.reserve(face.size());
   CutVec3 minimum, maximum;
@@ -1412,14 +1470,14 @@ std::vector<OvTriangleCutter::OvTriangle> OvTriangleCutter::triangulate(const st
     maximum = local.size() == 1 ? local.back() : CutVec3::getMaximum(maximum, local.back());
   }
   const CutVec3 extent = maximum - minimum;
-  const double size = std::max(extent.x, std::max(extent.y, extent.z));
-  const double scale = size > 0.0 ? 1.0 / size : 1.0;
+  CutVec3 scale;
+  for (unsigned k = 0; k < 3; ++k)
+    scale[k] = extent[k] > 0.0 ? 1.0 / extent[k] : 1.0;
   std::vector<OvVec3<float>> points;
   points.reserve(face.size());
-  for (const CutVec3& p : local) {
-    const CutVec3 q = (p - minimum) * scale;
-    points.emplace_back(float(q.x), float(q.y), float(q.z));
-  }
+  for (const CutVec3& p : local)
+    points.emplace_back(float((p.x - minimum.x) * scale.x), float((p.y - minimum.y) * scale.y),
+                        float((p.z - minimum.z) * scale.z));
   OvGraphics::OvEarClippingTriangulator triangulator;
   triangulator.triangulate(points);
   const std::vector<unsigned int>& indices = triangulator.getIndices();

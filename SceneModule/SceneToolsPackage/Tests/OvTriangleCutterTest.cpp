@@ -2028,4 +2028,85 @@ TEST(OvTriangleCutterTest, ASharedVertexMeshStaysWatertightWhereverTheOutlineRun
     }
 }
 
+// The same mesh and outline squeezed or stretched a thousandfold along one axis sort alike:
+// the same pieces on each side, as watertight.
+TEST(OvTriangleCutterTest, MeshesSqueezedAlongOneAxisAreSortedAsUnsqueezed)
+{
+  const struct
+  {
+    const char* name;
+    ToolVec scale;
+  } scales[] = {
+      {"x by 1e-3", ToolVec(1e-3, 1, 1)}, {"x by 1e3", ToolVec(1e3, 1, 1)},   {"y by 1e-3", ToolVec(1, 1e-3, 1)},
+      {"y by 1e3", ToolVec(1, 1e3, 1)},   {"z by 1e-3", ToolVec(1, 1, 1e-3)}, {"z by 1e3", ToolVec(1, 1, 1e3)},
+  };
+  for (const auto& o : gSeamOutlines)
+    for (const bool box : {false, true}) {
+      const OvSeamMesh mesh = box ? seamBox() : seamGround();
+      const OvSeamPieces plain = cutSeamMesh(mesh, o.outline, ToolVec(1, 1, 1));
+      for (const auto& s : scales) {
+        SCOPED_TRACE(::testing::Message() << o.name << (box ? ", box, " : ", ground, ") << s.name);
+        const OvSeamPieces squeezed = cutSeamMesh(mesh, o.outline, s.scale);
+        EXPECT_EQ(plain.inside.size(), squeezed.inside.size());
+        EXPECT_EQ(plain.outside.size(), squeezed.outside.size());
+        EXPECT_NEAR(areaOf(plain.inside), areaOf(squeezed.inside), 1e-3);
+        EXPECT_NEAR(areaOf(plain.outside), areaOf(squeezed.outside), 1e-3);
+        EXPECT_NEAR(seamArea(plain.inside), seamArea(squeezed.inside), 1e-3);
+        EXPECT_NEAR(seamArea(plain.outside), seamArea(squeezed.outside), 1e-3);
+        expectSeamless(squeezed, o.outline, !box, 1e-4);
+      }
+    }
+}
+
+// A sliver straddling a side of the rectangle a few thousandths from it is no triangle lying
+// along the side, however far the plane is squeezed or stretched along either axis: it is cut
+// (or, without precision, dropped) as at its own scale.
+TEST(OvTriangleCutterTest, ASliverNearASideIsCutAlikeAtEveryScale)
+{
+  const struct
+  {
+    const char* name;
+    ToolTriangle corners;
+  } slivers[] = {
+      {"across the lower side", {ToolVec(-4, -0.004, 0), ToolVec(4, -0.004, 0), ToolVec(0, 0.006, 0)}},
+      {"across the right side", {ToolVec(5.004, 1, 0), ToolVec(5.004, 9, 0), ToolVec(4.994, 5, 0)}},
+  };
+  const ToolVec scales[] = {ToolVec(1, 1, 1), ToolVec(1e-3, 1, 1), ToolVec(1e3, 1, 1), ToolVec(1, 1e-3, 1),
+                            ToolVec(1, 1e3, 1)};
+  for (const auto& sliver : slivers)
+    for (const bool precise : {true, false}) {
+      double plainInside = -1.0, plainOutside = -1.0;
+      for (const ToolVec& scale : scales) {
+        SCOPED_TRACE(::testing::Message() << sliver.name << (precise ? ", precise" : "") << ", scaled by (" << scale.x
+                                          << ", " << scale.y << ")");
+        auto stretch = [&](const ToolVec& p) { return ToolVec(p.x * scale.x, p.y * scale.y, p.z); };
+        OvCutterProbe cutter;
+        cutter.setCutPolygon({stretch(ToolVec(-5, 0, 0)), stretch(ToolVec(5, 0, 0)), stretch(ToolVec(5, 10, 0)),
+                              stretch(ToolVec(-5, 10, 0))},
+                             OvFoundation::eAxisZ);
+        cutter.setCuttingPrecise(precise);
+        std::unique_ptr<OvGraphics::OvPrimitive, void (*)(OvGraphics::OvPrimitive*)> triangle(
+            oneTriangle(stretch(sliver.corners[0]), stretch(sliver.corners[1]), stretch(sliver.corners[2])),
+            [](OvGraphics::OvPrimitive* p) { p->destroy(true); });
+        const OvSplitResult result = splitOne(cutter, *triangle);
+        const double inside = areaOf(result.inside) / (scale.x * scale.y);
+        const double outside = areaOf(result.outside) / (scale.x * scale.y);
+        if (!precise) {
+          EXPECT_TRUE(result.inside.empty() && result.outside.empty()) << "a crossing triangle is dropped";
+          continue;
+        }
+        EXPECT_FALSE(result.inside.empty());
+        EXPECT_FALSE(result.outside.empty());
+        EXPECT_NEAR(0.04, inside + outside, 1e-5) << "the sliver's whole area";
+        if (plainInside < 0.0) {
+          plainInside = inside;
+          plainOutside = outside;
+        }
+        // As near as the corners' single precision allows.
+        EXPECT_NEAR(plainInside, inside, 1e-5);
+        EXPECT_NEAR(plainOutside, outside, 1e-5);
+      }
+    }
+}
+
 } // namespace OvTriangleCutterTestCases

@@ -34,7 +34,9 @@ class OvShapeNode;
 // graphs, a copy of the walked root holding copies of the ancestors of every kept or new node,
 // under the roots given for each side. Lights go whole to both sides. The source graph is only
 // read. Nothing is reported: degenerate triangles vanish, and without precise cutting so do
-// the triangles that cross the outline or enclose the whole polygon.
+// the triangles that cross the outline or enclose the whole polygon. The pieces of one
+// primitive, inside and outside together, meet corner to corner where their source triangles
+// did.
 //
 // A primitive of several vertex buffers is cut from a copy whose buffers are merged into one,
 // so that its pieces carry every attribute. A primitive whose first vertex buffer lacks a
@@ -234,7 +236,8 @@ protected:
                                            const std::vector<OvTriangle>& triangles);
   OvShapeNode* createShape(const OvShapeNode* source, std::vector<OvGraphics::OvPrimitive*> primitives);
 
-  // The plane point of p; while a triangle is cut, in the cut polygon's unit frame.
+  // The plane point of p; while a bound is tested or a triangle cut, in the cut polygon's unit
+  // frame.
   OvFoundation::OvVec2<double> project(const OvFoundation::OvVec3<double>& p) const
   {
     if (mInUnitFrame)
@@ -245,10 +248,10 @@ protected:
   OvFoundation::OvVec2<double> project(const OvVertex* v) const { return project(v->position); }
 
 private:
-  // While it lives, the cutting steps see the plane in the unit frame of the cut polygon: its
-  // bounding box taken to the unit square, so that the tolerances of the steps are relative to
-  // the polygon's size along each plane axis and geometry squeezed or stretched along one axis
-  // is cut as the same geometry unsqueezed.
+  // While it lives, the bound test and the cutting steps see the plane in the unit frame of the
+  // cut polygon: its bounding box taken to the unit square, so that the tolerances of the steps
+  // are relative to the polygon's size along each plane axis and geometry squeezed or
+  // stretched along one axis is sorted as the same geometry unsqueezed.
   class OvUnitFrame
   {
   public:

@@ -1503,8 +1503,9 @@ OvFoundation::OvVolumeIntersectionState OvTriangleCutter::boundIsInsidePolygon(c
 {
   const CutVec3 minimum = bound.getMinimum();
   const CutVec3& size = bound.getSize();
-  const CutVec2 origin(minimum[mFirstAxis], minimum[mSecondAxis]);
-  const CutVec2 extent(size[mFirstAxis], size[mSecondAxis]);
+  const CutVec2 origin = project(minimum);
+  const CutVec2 extent(size[mFirstAxis] * (mInUnitFrame ? mUnitScale.x : 1.0),
+                       size[mSecondAxis] * (mInUnitFrame ? mUnitScale.y : 1.0));
   if (extent.isNull())
     return OvFoundation::eIntersecting;
   const std::vector<CutVec2> corners = {origin, origin + CutVec2(0.0, extent.y), origin + extent,
@@ -1613,7 +1614,11 @@ void OvTriangleCutter::applyTo(const OvNodeInterface* node)
     return;
   OvFoundation::OvBox<double> bound;
   bound = shape->getBound();
-  const OvFoundation::OvVolumeIntersectionState state = boundIsInsidePolygon(bound);
+  OvFoundation::OvVolumeIntersectionState state;
+  {
+    const OvUnitFrame unitFrame(*this);
+    state = boundIsInsidePolygon(bound);
+  }
   if (state == OvFoundation::eOutside) {
     mOutsideNodes.push_back(node);
     return;

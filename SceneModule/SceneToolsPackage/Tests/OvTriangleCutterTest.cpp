@@ -2009,6 +2009,7 @@ const struct
     {"a notch over the border",
      {V2(-1, -1), V2(11, -1), V2(11, 4.3), V2(3.7, 5.05), V2(11, 5.8), V2(11, 11), V2(-1, 11)}},
     {"a band across", {V2(-1, 3.1), V2(11, 3.3), V2(11, 6.9), V2(-1, 6.7)}},
+    {"a steep band clear of the centre and the corners", {V2(0.5, -1), V2(1.5, -1), V2(7.5, 11), V2(6.5, 11)}},
 };
 
 TEST(OvTriangleCutterTest, ASharedVertexMeshStaysWatertightWhereverTheOutlineRuns)

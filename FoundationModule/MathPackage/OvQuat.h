@@ -148,7 +148,14 @@ public:
   {
     if (isNoTurn())
       return T(0);
-    return T(2.0 * std::acos(double(w)));
+    // Near no turn and near a full turn w = cos(θ/2) has lost the digits of the angle that the
+    // vector part, of length sin(θ/2), still holds: a unit quaternion reads the angle from
+    // both. Any other quaternion reads it from w alone.
+    const double s = std::sqrt(double(x) * double(x) + double(y) * double(y) + double(z) * double(z));
+    const double c = double(w);
+    if (std::fabs(s * s + c * c - 1.0) <= 8.0 * std::numeric_limits<double>::epsilon())
+      return T(2.0 * std::atan2(s, c));
+    return T(2.0 * std::acos(c));
   }
 
   // The unit axis; (0, 0, 1) when |w| is within the granularity of 1.

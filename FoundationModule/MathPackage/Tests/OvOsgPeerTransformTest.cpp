@@ -261,6 +261,7 @@ const std::vector<RotationRow>& rotations()
   static const std::vector<RotationRow> rows = {
       {"NoTurn", V(0, 0, 1), 0.0},
       {"TinyAngle", V(0.6, 0, 0.8), 1e-12},
+      {"SmallAngle", V(1, 2, 3), 1e-3},
       {"QuarterTurnAboutZ", V(0, 0, 1), cPi / 2},
       {"Oblique", V(1, 2, 3), 0.7},
       {"NegativeAngle", V(-1, 0.5, 2), -1.9},

@@ -5,6 +5,8 @@
 #include "MathPackage/OvVec3.h"
 #include "OvFoundationExport.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <iosfwd>
 #include <type_traits>
@@ -116,7 +118,12 @@ public:
       out = t;
       return;
     }
-    const double r = 1.0 / double(getDeterminant());
+    const T determinant = getDeterminant();
+    if constexpr (std::is_floating_point<T>::value) {
+      if (!std::isnormal(determinant) && getRescaledInverse(out))
+        return;
+    }
+    const double r = 1.0 / double(determinant);
     OvMat4 a;
     getAdjoint(a);
     for (T& value : a.mValues)
@@ -403,6 +410,46 @@ private:
   // The unsigned integer of T's width, for the bit of the saved rotation flag.
   typedef typename std::conditional<sizeof(T) == 8, uint64_t, uint32_t>::type Bits;
   static_assert(sizeof(T) == sizeof(Bits), "matrix elements are 32 or 64 bits wide");
+
+  // A matrix of finite elements whose determinant overflows or underflows (a scale of 1e110
+  // has the determinant 1e330, or inf - inf) is inverted at a power-of-two scale, which changes no digit, and
+  // scaled back: the scale of the 3x3 block and the translation for an affine matrix (the
+  // inverse's translation then needs no scaling back), of all elements otherwise. False when
+  // no scale helps; the determinant then decides as for any other matrix.
+  bool getRescaledInverse(OvMat4& out) const
+  {
+    if constexpr (!std::is_floating_point<T>::value) {
+      (void)out;
+      return false;
+    } else {
+      const bool isAffine = is3D();
+      const unsigned rows = isAffine ? 3 : 4;
+      const unsigned columns = isAffine ? 3 : 4;
+      T largest = T(0);
+      for (unsigned r = 0; r < rows; ++r)
+        for (unsigned c = 0; c < columns; ++c)
+          largest = std::max(largest, T(std::fabs(get(r, c))));
+      if (!(largest > T(0)) || !std::isfinite(largest))
+        return false;
+      const int exponent = std::ilogb(largest);
+      if (exponent == 0)
+        return false;
+      OvMat4 scaled(*this);
+      for (unsigned r = 0; r < rows; ++r)
+        for (unsigned c = 0; c < 4; ++c)
+          scaled.at(r, c) = std::ldexp(get(r, c), -exponent);
+      scaled.mIsIdentity = false;
+      scaled.mIsRotation = false;
+      if (!std::isnormal(scaled.getDeterminant()))
+        return false;
+      scaled.getInverse(out);
+      for (unsigned r = 0; r < 4; ++r)
+        for (unsigned c = 0; c < (isAffine ? 3u : 4u); ++c)
+          if (!isAffine || r < 3)
+            out.at(r, c) = std::ldexp(out.get(r, c), -exponent);
+      return true;
+    }
+  }
 
   T& at(unsigned row, unsigned col) { return mValues[row + 4 * col]; }
   const T& get(unsigned row, unsigned col) const { return mValues[row + 4 * col]; }

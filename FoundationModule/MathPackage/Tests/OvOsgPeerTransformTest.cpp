@@ -227,6 +227,74 @@ TEST(OvOsgPeerTransformTest, TransposeAgreesWithOsgTranspose)
   }
 }
 
+// Element by element within the tolerance relative to the largest element of its row on
+// OpenSceneGraph's side: the rows of an inverse scale may lie hundreds of decades apart.
+::testing::AssertionResult rowsAgree(const M& ours, const osg::Matrixd& theirs, double tolerance)
+{
+  for (unsigned r = 0; r < 4; ++r) {
+    double scale = 0;
+    for (unsigned c = 0; c < 4; ++c)
+      scale = std::max(scale, std::fabs(theirs(c, r)));
+    for (unsigned c = 0; c < 4; ++c)
+      if (!(std::fabs(ours(r, c) - theirs(c, r)) <= tolerance * scale))
+        return ::testing::AssertionFailure()
+               << "element (" << r << ", " << c << "): ours " << ours(r, c) << ", OpenSceneGraph's " << theirs(c, r);
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// Matrices of finite elements whose determinant overflows or underflows double (or comes out
+// as inf - inf): the inverse exists and is finite. For affine matrices OpenSceneGraph's
+// inverse built from the parts (translation, turn and scale undone in reverse order) says
+// which; its own invert divides by the determinant too and answers a zero or a non-finite
+// matrix there. For projective ones its general invert, which pivots, answers the inverse.
+// (Scales spread over hundreds of decades, whose cofactors underflow even at the best common
+// scale, stay out of reach.)
+TEST(OvOsgPeerTransformTest, InversesOfHugeAndTinyScalesAgreeWithOsg)
+{
+  struct Row
+  {
+    const char* name;
+    V translation;
+    Q rotation;
+    V scale;
+  };
+  const std::vector<Row> rows = {
+      {"HugeUniformScale", V(1, 2, 3), axisAngle(V(0, 0, 1), 0.3), V(1e110, 1e110, 1e110)},
+      {"TinyUniformScale", V(1, 2, 3), axisAngle(V(1, 1, 0), 2.0), V(1e-110, 1e-110, 1e-110)},
+      {"HugeAndSpread", V(-4, 0, 1e5), axisAngle(V(1, -2, 3), 1.1), V(1e200, 1e190, 1e180)},
+      {"TinyAndSpread", V(1e-300, 5, 0), axisAngle(V(0, 1, 0), cPi), V(1e-200, 1e-190, 1e-180)},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const M m = trs(row.translation, row.rotation, row.scale);
+    ASSERT_FALSE(std::isnormal(m.getDeterminant()));
+    M ours;
+    m.getInverse(ours);
+    const osg::Matrixd theirs = osg::Matrixd::translate(-toOsg(row.translation)) *
+                                osg::Matrixd::rotate(toOsg(row.rotation).inverse()) *
+                                osg::Matrixd::scale(1 / row.scale.x, 1 / row.scale.y, 1 / row.scale.z);
+    EXPECT_TRUE(rowsAgree(ours, theirs, 1e-13));
+    osg::Matrixd direct;
+    direct.invert(toOsg(m));
+    EXPECT_FALSE(rowsAgree(fromOsg(direct), theirs, 1e-3));
+  }
+  for (double k : {1e100, 1e-100}) {
+    SCOPED_TRACE("projection times " + std::to_string(k));
+    const M projection = elements({2, 0, 0.5, 0, 0, 1.5, -0.25, 0, 0, 0, -1.2, -2.2, 0, 0, -1, 0});
+    M m = projection;
+    for (unsigned r = 0; r < 4; ++r)
+      for (unsigned c = 0; c < 4; ++c)
+        m(r, c) = projection(r, c) * k;
+    ASSERT_FALSE(std::isnormal(m.getDeterminant()));
+    M ours;
+    m.getInverse(ours);
+    osg::Matrixd theirs;
+    ASSERT_TRUE(theirs.invert(toOsg(m)));
+    EXPECT_TRUE(rowsAgree(ours, theirs, 1e-13));
+  }
+}
+
 // Directions take the 3x3 block alone, points the translation as well, for every matrix of
 // the table; zero, huge and tiny vectors among them.
 TEST(OvOsgPeerTransformTest, DirectionsAndPointsAgreeWithOsgTransform3x3AndMult)

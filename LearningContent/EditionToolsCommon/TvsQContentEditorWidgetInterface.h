@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -190,18 +191,22 @@ protected:
   // Reads the element file at pPath into pDocument: RET_FILE_ERROR for a missing or unreadable
   // file, RET_PARSE_ERROR for text that is not JSON, RET_FAILURE for JSON that is no object
   // (it would load as an empty element), RET_NOT_FOUND for an object without the kind's name
-  // key pNameKey (another kind's element, which loaded as an empty, unnamed one), else
+  // key pNameKey (another kind's element, which loaded as an empty, unnamed one) and for one
+  // whose name is no text or whose lists pListKeys, where given, are no lists (loaded, it
+  // showed no name and no rows, and a save sent the file's values as they were), else
   // RET_SUCCESS.
-  static TvsRetCode readElementFile(const QString& pPath, QJsonDocument& pDocument, const QString& pNameKey);
+  static TvsRetCode readElementFile(const QString& pPath, QJsonDocument& pDocument, const QString& pNameKey,
+                                    const QStringList& pListKeys = QStringList());
   // Opens the element file at pPath (nothing for an empty path) in place of the element shown
   // (pShown: whether one is): a file that cannot be opened as the kind of pNameKey is told
   // before anything is asked, through pFailure (translated, %1 the path and %2 the reason),
   // and changes nothing; then the shown element's changes are asked about as for New
   // (leaveChanges with pUnsaved, pContentType and pName), and pLoad reads the file, its
-  // failure told likewise.
+  // failure told likewise. pListKeys are the kind's lists, as readElementFile takes them.
   void openElementFile(const QString& pPath, const QString& pFailure, const QString& pNameKey, bool pShown,
                        bool pUnsaved, const QString& pContentType, const QString& pName,
-                       const std::function<TvsRetCode(const QString&)>& pLoad);
+                       const std::function<TvsRetCode(const QString&)>& pLoad,
+                       const QStringList& pListKeys = QStringList());
   // Why a file could not be read (pReading) or written, in the author's words, for a notice:
   // empty for RET_SUCCESS.
   static QString fileFailureReason(TvsRetCode pCode, bool pReading);

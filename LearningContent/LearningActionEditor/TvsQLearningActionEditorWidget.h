@@ -84,6 +84,8 @@ protected slots:
   void refreshLearningActionBrowser();
 
 private:
+  // The activity's keys that a file must give as lists when it gives them.
+  static QStringList fileListKeys();
   // Whether the activity shown holds changes of the author's: those hasAuthorChanges tells,
   // less the names of objectives the server's copies of which list the activity already (a
   // row of such an objective, shown in another tab, names it so). Counted, an activity opened

@@ -52,8 +52,9 @@ public:
   void save();
 
   // RET_FILE_ERROR for a file that is missing or unreadable, RET_PARSE_ERROR for one that is
-  // not JSON, RET_FAILURE for JSON that is no object; the editor is then unchanged. On RET_SUCCESS the file's atom is edited as a
-  // new, unsaved atom with a fresh identifier.
+  // not JSON, RET_FAILURE for JSON that is no object, RET_NOT_FOUND for an object that is no
+  // atom (no name text, activities that are no list); the editor is then unchanged. On
+  // RET_SUCCESS the file's atom is edited as a new, unsaved atom with a fresh identifier.
   TvsRetCode loadSLAFromFile(const QString& path);
   // RET_NO_ELEMENT without an atom under edition, else the outcome of writing the file.
   TvsRetCode saveSLAToFile(const QString& path);
@@ -104,6 +105,8 @@ protected slots:
   void deleteLearningActionRequestedSlot(TvsQLearningActionItemWidget* pLearningActionWidget);
 
 private:
+  // The atom's keys that a file must give as lists when it gives them.
+  static QStringList fileListKeys();
   // A new reading of the shown atom: the working copy may have taken the server's content
   // without a signal, and what is shown is brought to what it holds. Connected as a plain
   // member function: the editor's slots stay the ones it declares above.

@@ -565,7 +565,8 @@ void TvsQContentEditorWidgetInterface::notifyFileSaveResult(const QString& pName
 void TvsQContentEditorWidgetInterface::openElementFile(const QString& pPath, const QString& pFailure,
                                                        const QString& pNameKey, bool pShown, bool pUnsaved,
                                                        const QString& pContentType, const QString& pName,
-                                                       const std::function<TvsRetCode(const QString&)>& pLoad)
+                                                       const std::function<TvsRetCode(const QString&)>& pLoad,
+                                                       const QStringList& pListKeys)
 {
   if (pPath.isEmpty())
     return;
@@ -575,7 +576,7 @@ void TvsQContentEditorWidgetInterface::openElementFile(const QString& pPath, con
   // Read first: asked first and answered Discard, the shown element's changes were gone for a
   // file that then proved no element, while the editor still showed them.
   QJsonDocument document;
-  if (const TvsRetCode read = readElementFile(pPath, document, pNameKey); read != RET_SUCCESS)
+  if (const TvsRetCode read = readElementFile(pPath, document, pNameKey, pListKeys); read != RET_SUCCESS)
     return tellFailure(read);
   if (pShown && !leaveChanges(pUnsaved, pContentType, pName))
     return;
@@ -584,7 +585,7 @@ void TvsQContentEditorWidgetInterface::openElementFile(const QString& pPath, con
 }
 
 TvsRetCode TvsQContentEditorWidgetInterface::readElementFile(const QString& pPath, QJsonDocument& pDocument,
-                                                             const QString& pNameKey)
+                                                             const QString& pNameKey, const QStringList& pListKeys)
 {
   // Only a file is read, of at most the size the program takes from a server: a named pipe
   // would be waited on for ever, and a device (/dev/zero) read until memory runs out.
@@ -606,7 +607,15 @@ TvsRetCode TvsQContentEditorWidgetInterface::readElementFile(const QString& pPat
     return RET_PARSE_ERROR;
   if (!pDocument.isObject())
     return RET_FAILURE;
-  return pNameKey.isEmpty() || pDocument.object().contains(pNameKey) ? RET_SUCCESS : RET_NOT_FOUND;
+  const QJsonObject element = pDocument.object();
+  if (pNameKey.isEmpty())
+    return RET_SUCCESS;
+  if (!element.value(pNameKey).isString())
+    return RET_NOT_FOUND;
+  for (const QString& key : pListKeys)
+    if (element.contains(key) && !element.value(key).isArray())
+      return RET_NOT_FOUND;
+  return RET_SUCCESS;
 }
 
 QString TvsQContentEditorWidgetInterface::fileFailureReason(TvsRetCode pCode, bool pReading)

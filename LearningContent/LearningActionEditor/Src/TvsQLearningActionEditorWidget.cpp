@@ -614,16 +614,24 @@ void TvsQLearningActionEditorWidget::openFileButtonClickedSlot()
   const QString path = askOpenFilePath({tr("JSON files (*.json)")});
   if (!path.isEmpty())
     confirmOpenEdits();
-  openElementFile(path, tr("FAILURE: %1 could not be opened as a Learning Activity (%2)"),
-                  TvsQDataElement::msDataElementNamePropertyName, mLearningAction != nullptr, hasUnsavedChanges(),
-                  tr("learning activity"), mLearningAction != nullptr ? mLearningAction->getName() : QString(),
-                  [this](const QString& pPath) { return loadLAFromFile(pPath); });
+  openElementFile(
+      path, tr("FAILURE: %1 could not be opened as a Learning Activity (%2)"),
+      TvsQDataElement::msDataElementNamePropertyName, mLearningAction != nullptr, hasUnsavedChanges(),
+      tr("learning activity"), mLearningAction != nullptr ? mLearningAction->getName() : QString(),
+      [this](const QString& pPath) { return loadLAFromFile(pPath); }, fileListKeys());
+}
+
+QStringList TvsQLearningActionEditorWidget::fileListKeys()
+{
+  return {TvsQLearningAction::msLearningActionSLAsPropertyName,
+          TvsQLearningAction::msLearningActionLAOCategoriesPropertyName};
 }
 
 TvsRetCode TvsQLearningActionEditorWidget::loadLAFromFile(const QString& path)
 {
   QJsonDocument document;
-  if (const TvsRetCode read = readElementFile(path, document, TvsQDataElement::msDataElementNamePropertyName);
+  if (const TvsRetCode read =
+          readElementFile(path, document, TvsQDataElement::msDataElementNamePropertyName, fileListKeys());
       read != RET_SUCCESS)
     return read;
   clear();

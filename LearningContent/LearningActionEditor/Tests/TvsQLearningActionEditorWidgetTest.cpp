@@ -257,15 +257,29 @@ TEST_F(TvsQLearningActionEditorWidgetTest, FilesGiveTheirCodesAndALoadedActionIs
   ASSERT_TRUE(scenario.open(QIODevice::WriteOnly));
   scenario.write(R"({"_id": "0123456789abcdef01234567", "lg_name": "Tour", "vertices": [], "edges": []})");
   scenario.close();
+  // Values of other types than an activity's: taken as they were, they showed no name and no
+  // objectives or categories, and a save stored them so.
+  const auto write = [&dir](const char* name, const QByteArray& content) {
+    QFile file(dir.filePath(QString::fromLatin1(name)));
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(content);
+    return file.fileName();
+  };
+  const QString numberName = write("number-name.json", R"({"name": 7, "slas": []})");
+  const QString textObjectives = write("text-objectives.json", R"({"name": "Fold", "slas": "Halves"})");
+  const QString textCategories = write("text-categories.json", R"({"name": "Fold", "lao_categories": "Movement"})");
   struct Row
   {
     const char* name;
     QString path;
     TvsRetCode code;
   };
-  for (const Row& row : {Row{"Missing", dir.filePath("missing.json"), RET_FILE_ERROR},
-                         Row{"InvalidJson", dir.filePath("invalid.json"), RET_PARSE_ERROR},
-                         Row{"AnotherKind", dir.filePath("tour.graphson"), RET_NOT_FOUND}}) {
+  for (const Row& row :
+       {Row{"Missing", dir.filePath("missing.json"), RET_FILE_ERROR},
+        Row{"InvalidJson", dir.filePath("invalid.json"), RET_PARSE_ERROR},
+        Row{"AnotherKind", dir.filePath("tour.graphson"), RET_NOT_FOUND}, Row{"NameNoText", numberName, RET_NOT_FOUND},
+        Row{"ObjectivesNoList", textObjectives, RET_NOT_FOUND},
+        Row{"CategoriesNoList", textCategories, RET_NOT_FOUND}}) {
     SCOPED_TRACE(row.name);
     EXPECT_EQ(mEditor->loadLAFromFile(row.path), row.code);
     EXPECT_EQ(mEditor->getContentId(), current);

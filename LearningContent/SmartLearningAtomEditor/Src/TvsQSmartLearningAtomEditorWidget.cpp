@@ -983,18 +983,23 @@ void TvsQSmartLearningAtomEditorWidget::openFileButtonClickedSlot()
   const QString path = askOpenFilePath({});
   if (!path.isEmpty())
     confirmOpenEdits();
-  openElementFile(path, tr("FAILURE: %1 could not be opened as a Learning Objective (%2)"),
-                  TvsQSmartLearningAtom::msSmartLearningAtomNamePropertyName, mSmartLearningAtom != nullptr,
-                  hasUnsavedChanges(), tr("Learning Objective"),
-                  mSmartLearningAtom != nullptr ? mSmartLearningAtom->getName() : QString(),
-                  [this](const QString& pPath) { return loadSLAFromFile(pPath); });
+  openElementFile(
+      path, tr("FAILURE: %1 could not be opened as a Learning Objective (%2)"),
+      TvsQSmartLearningAtom::msSmartLearningAtomNamePropertyName, mSmartLearningAtom != nullptr, hasUnsavedChanges(),
+      tr("Learning Objective"), mSmartLearningAtom != nullptr ? mSmartLearningAtom->getName() : QString(),
+      [this](const QString& pPath) { return loadSLAFromFile(pPath); }, fileListKeys());
+}
+
+QStringList TvsQSmartLearningAtomEditorWidget::fileListKeys()
+{
+  return {TvsQSmartLearningAtom::msSmartLearningAtomLearningActionsPropertyName};
 }
 
 TvsRetCode TvsQSmartLearningAtomEditorWidget::loadSLAFromFile(const QString& path)
 {
   QJsonDocument document;
   if (const TvsRetCode read =
-          readElementFile(path, document, TvsQSmartLearningAtom::msSmartLearningAtomNamePropertyName);
+          readElementFile(path, document, TvsQSmartLearningAtom::msSmartLearningAtomNamePropertyName, fileListKeys());
       read != RET_SUCCESS)
     return read;
   if (!mDataModel)

@@ -343,6 +343,9 @@ TEST_F(TvsQSmartLearningAtomEditorServerCopyTest, AFileOfAnotherKindChangesNothi
       {"an activity", QJsonDocument(actionJson(hexId(0xc1), QStringLiteral("Counting"), {cAtom})).toJson(),
        RET_NOT_FOUND},
       {"an empty file", QByteArray(), RET_PARSE_ERROR},
+      // Taken as they were, they showed no name and no rows, and a save stored them so.
+      {"a name that is no text", R"({"SLA_NAME": 5, "LEARNING_ACTIONS": []})", RET_NOT_FOUND},
+      {"activities that are no list", R"({"SLA_NAME": "Fractions", "LEARNING_ACTIONS": "Reading"})", RET_NOT_FOUND},
   };
   putLiteracy();
   auto editor = makeEditor();

@@ -412,10 +412,11 @@ TEST(TvsQContentEditorWidgetInterfaceTest, OnlyAFileOfAnElementsSizeIsReadAsAnEl
     QJsonDocument document = Talvessa::parseJsonDocument(R"({"kept": true})");
     const TvsRetCode read = CountingEditor::readElementFile(row.path, document, "name");
     EXPECT_EQ(row.expected, read);
-    if (row.expected == RET_SUCCESS)
+    if (row.expected == RET_SUCCESS) {
       EXPECT_EQ(QStringLiteral("Fractions"), document.object().value("name").toString());
-    else if (row.expected == RET_FILE_ERROR)
+    } else if (row.expected == RET_FILE_ERROR) {
       EXPECT_TRUE(document.object().value("kept").toBool()) << "the document is left as it was";
+    }
   }
 }
 

@@ -54,10 +54,11 @@ protected:
       QJsonObject data = action->getData();
       data.insert(QStringLiteral("learning_action_materialization"), QJsonObject{{QStringLiteral("content"), content}});
       action->setData(data);
-      if (shape.vertices == -3)
+      if (shape.vertices == -3) {
         ASSERT_TRUE(action->getMaterialization()->keepsUnreadableContent() &&
                     action->getMaterialization()->getConditionNodes().isEmpty())
             << "the model holds no graph of such a content";
+      }
     }
   }
 

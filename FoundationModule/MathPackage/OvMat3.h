@@ -4,9 +4,11 @@
 #include "MathPackage/OvVec3.h"
 #include "OvFoundationExport.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iosfwd>
 #include <limits>
+#include <type_traits>
 
 namespace OvFoundation {
 
@@ -137,7 +139,12 @@ public:
       out = t;
       return;
     }
-    const double r = 1.0 / double(getDeterminant());
+    const T determinant = getDeterminant();
+    if constexpr (std::is_floating_point<T>::value) {
+      if (!std::isnormal(determinant) && getRescaledInverse(out))
+        return;
+    }
+    const double r = 1.0 / double(determinant);
     OvMat3 a;
     getAdjoint(a);
     for (T& value : a.mValues)
@@ -217,6 +224,36 @@ private:
   template <class U> friend class OvQuat;
 
   T& at(unsigned row, unsigned col) { return mValues[row + 3 * col]; }
+  // A matrix of finite elements whose determinant overflows or underflows (a scale of 1e110 has
+  // the determinant 1e330) is inverted at a power-of-two scale, which changes no digit, and
+  // scaled back. False when no scale helps; the determinant then decides as for any other matrix.
+  bool getRescaledInverse(OvMat3& out) const
+  {
+    if constexpr (!std::is_floating_point<T>::value) {
+      (void)out;
+      return false;
+    } else {
+      T largest = T(0);
+      for (const T value : mValues)
+        largest = std::max(largest, T(std::fabs(value)));
+      if (!(largest > T(0)) || !std::isfinite(largest))
+        return false;
+      const int exponent = std::ilogb(largest);
+      if (exponent == 0)
+        return false;
+      OvMat3 scaled(*this);
+      for (T& value : scaled.mValues)
+        value = std::ldexp(value, -exponent);
+      scaled.mIsIdentity = false;
+      scaled.mIsRotation = false;
+      if (!std::isnormal(scaled.getDeterminant()))
+        return false;
+      scaled.getInverse(out);
+      for (T& value : out.mValues)
+        value = std::ldexp(value, -exponent);
+      return true;
+    }
+  }
 
   void transposeElements()
   {

@@ -110,6 +110,24 @@ TEST(OvMat3Test, DeterminantAndGeneralInverse)
   EXPECT_TRUE(nonFinite);
 }
 
+// A matrix whose determinant overflows or underflows although every element is finite (scales
+// of 1e110 and 1e-110, their determinants 1e330 and 1e-330) still has its inverse.
+TEST(OvMat3Test, InversesOfHugeAndTinyScales)
+{
+  const M cases[] = {fromRows({1e110, 0, 0, 0, 1e110, 0, 0, 0, 1e110}),
+                     fromRows({1e-110, 0, 0, 0, 1e-110, 0, 0, 0, 1e-110}),
+                     fromRows({2e110, 1e110, 0, 0, 3e110, 1e109, 1e110, 0, 4e110}),
+                     fromRows({2e-110, 1e-110, 0, 0, 3e-110, 1e-111, 1e-110, 0, 4e-110})};
+  for (const M& a : cases) {
+    SCOPED_TRACE(a(0, 0));
+    M inverse;
+    a.getInverse(inverse);
+    for (unsigned k = 0; k < 9; ++k)
+      ASSERT_TRUE(std::isfinite(inverse.getValue()[k])) << k;
+    expectNear(product(a, inverse), M(), 1e-14);
+  }
+}
+
 TEST(OvMat3Test, InverseOfFlaggedMatrices)
 {
   M identity;

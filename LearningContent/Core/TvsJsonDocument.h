@@ -43,15 +43,23 @@ struct JsonObjectMembers
 };
 
 // The key a string token stands for, as the parser reads it (the token with its quotes), up to
-// its first NUL character.
+// its first NUL character. A byte order mark (U+FEFF) that opens the key is kept, as the parser
+// keeps it: Qt's decoder and its parser drop one that opens a text or a string, and the key
+// would be taken for the key without it.
 inline QString decodeJsonKey(const QByteArray& token)
 {
   QString key;
   if (!token.contains('\\')) {
-    key = QString::fromUtf8(token.constData() + 1, token.size() - 2);
+    // Decoded with its quotes, the key opens no text.
+    key = QString::fromUtf8(token.constData(), token.size());
+    key = key.size() >= 2 ? key.mid(1, key.size() - 2) : QString();
   } else {
-    // A string alone in an array holds no object: the parser reads it without loss.
-    const QJsonDocument single = QJsonDocument::fromJson('[' + token + ']');
+    // A string alone in an array holds no object: the parser reads it without loss, but for
+    // the mark that opens it, which its escape keeps.
+    QByteArray escaped = token;
+    if (escaped.mid(1, 3) == "\xEF\xBB\xBF")
+      escaped.replace(1, 3, "\\ufeff");
+    const QJsonDocument single = QJsonDocument::fromJson('[' + escaped + ']');
     key = single.isArray() ? single.array().at(0).toString()
                            : QString::fromUtf8(token); // Malformed: the parser stops at it anyway.
   }

@@ -1,4 +1,5 @@
 #include "Core/TvsJsonDocument.h"
+#include "Core/Src/TvsJsonNumberTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -161,6 +162,43 @@ TEST(TvsJsonDocumentTest, aByteOrderMarkInAStringIsKept)
   const QJsonDocument document = parseJsonDocument("{\"" + mark + "name\":\"" + mark + "Name\"}", &error);
   EXPECT_EQ(error.error, QJsonParseError::NoError);
   EXPECT_EQ(document.object().value(QString(QChar(0xfeff)) + "name").toString(), QString(QChar(0xfeff)) + "Name");
+}
+
+// A key that opens with a byte order mark is a key of its own, beside the key without it: the
+// text sent back for an element that holds both puts each member's own text back, and a number
+// the other member came with does not take the place of a text.
+TEST(TvsJsonDocumentTest, aKeyOpeningWithAByteOrderMarkIsAKeyOfItsOwn)
+{
+  const QByteArray mark("\xEF\xBB\xBF");
+  const QString markKey = QString(QChar(0xfeff)) + "near";
+  struct Case
+  {
+    const char* label;
+    QByteArray token;
+    QString key;
+  };
+  const Case cases[] = {
+      {"opening a key", "\"" + mark + "near\"", markKey},
+      {"opening a key with an escape", "\"" + mark + "ne\\u0061r\"", QString(QChar(0xfeff)) + "near"},
+      {"alone", "\"" + mark + "\"", QString(QChar(0xfeff))},
+      {"inside a key", "\"n" + mark + "\"", QString("n") + QChar(0xfeff)},
+      {"before a NUL character", "\"" + mark + "a" + QByteArray(1, '\0') + "b\"", QString(QChar(0xfeff)) + "a"},
+      {"none", "\"near\"", QStringLiteral("near")},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(JsonDetail::decodeJsonKey(c.token), c.key) << c.label;
+
+  const QByteArray original = "{\"" + mark + "near\":\"a text\",\"near\":-0e-400,\"far\":1e-00}";
+  QByteArray readable;
+  const std::vector<std::pair<int, int>> losing = JsonNumberTexts::numbersLosingText(original, readable);
+  const QJsonObject read = parseJsonDocument(readable.isEmpty() ? original : readable).object();
+  ASSERT_EQ(read.value(markKey).toString(), QStringLiteral("a text"));
+  QByteArray sent = QJsonDocument(read).toJson();
+  JsonNumberTexts::restoreMembers(sent, 0, read, original, 0, read, losing);
+  const QJsonObject again = parseJsonDocument(sent).object();
+  EXPECT_EQ(again.value(markKey).toString(), QStringLiteral("a text")) << sent.constData();
+  EXPECT_TRUE(sent.contains("-0e-400")) << sent.constData();
+  EXPECT_EQ(sent.count("-0e-400"), 1) << sent.constData();
 }
 
 // Every reader of JSON text in the product and in its fuzz targets goes through the function

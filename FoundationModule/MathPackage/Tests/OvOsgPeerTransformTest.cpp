@@ -16,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #ifdef OV_TEST_WITH_OSG
+#include "MathPackage/Tests/OvOsgPeerMath.h"
+
 #include <osg/BoundingBox>
 #include <osg/BoundingSphere>
 #include <osg/MatrixTransform>
@@ -45,6 +47,14 @@ TEST(OvOsgPeerTransformTest, NeedsOpenSceneGraph)
 #else
 
 using namespace OvFoundation;
+using OsgPeer::fromOsg;
+using OsgPeer::isNear;
+using OsgPeer::matricesAgree;
+using OsgPeer::quaternionsAgree;
+using OsgPeer::rotationsAgree;
+using OsgPeer::toOsg;
+using OsgPeer::trs;
+using OsgPeer::vectorsAgree;
 
 typedef OvMat4<double> M;
 typedef OvVec3<double> V;
@@ -52,87 +62,9 @@ typedef OvQuat<double> Q;
 
 const double cPi = 3.14159265358979323846;
 
-osg::Matrixd toOsg(const M& m)
-{
-  osg::Matrixd o;
-  for (unsigned r = 0; r < 4; ++r)
-    for (unsigned c = 0; c < 4; ++c)
-      o(c, r) = m(r, c);
-  return o;
-}
-
-M fromOsg(const osg::Matrixd& o)
-{
-  M m;
-  for (unsigned r = 0; r < 4; ++r)
-    for (unsigned c = 0; c < 4; ++c)
-      m(r, c) = o(c, r);
-  return m;
-}
-
-osg::Vec3d toOsg(const V& v)
-{
-  return osg::Vec3d(v.x, v.y, v.z);
-}
-
-osg::Quat toOsg(const Q& q)
-{
-  return osg::Quat(q.x, q.y, q.z, q.w);
-}
-
 std::string text(const V& v)
 {
   return "(" + std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z) + ")";
-}
-
-// Equal within a tolerance relative to the larger magnitude (absolute below 1).
-bool isNear(double a, double b, double tolerance)
-{
-  if (a == b)
-    return true;
-  const double scale = std::max({1.0, std::fabs(a), std::fabs(b)});
-  return std::fabs(a - b) <= tolerance * scale;
-}
-
-::testing::AssertionResult matricesAgree(const M& ours, const osg::Matrixd& theirs, double tolerance)
-{
-  for (unsigned r = 0; r < 4; ++r)
-    for (unsigned c = 0; c < 4; ++c)
-      if (!isNear(ours(r, c), theirs(c, r), tolerance))
-        return ::testing::AssertionFailure()
-               << "element (" << r << ", " << c << "): ours " << ours(r, c) << ", OpenSceneGraph's " << theirs(c, r);
-  return ::testing::AssertionSuccess();
-}
-
-// Each component within the tolerance relative to the larger vector.
-::testing::AssertionResult vectorsAgree(const V& ours, const osg::Vec3d& theirs, double tolerance)
-{
-  double scale = 1.0;
-  for (unsigned k = 0; k < 3; ++k)
-    scale = std::max({scale, std::fabs(ours[k]), std::fabs(theirs[k])});
-  for (unsigned k = 0; k < 3; ++k)
-    if (!(std::fabs(ours[k] - theirs[k]) <= tolerance * scale) && !(ours[k] == theirs[k]))
-      return ::testing::AssertionFailure() << "component " << k << ": ours " << text(ours) << ", OpenSceneGraph's ("
-                                           << theirs.x() << ", " << theirs.y() << ", " << theirs.z() << ")";
-  return ::testing::AssertionSuccess();
-}
-
-::testing::AssertionResult quaternionsAgree(const Q& ours, const osg::Quat& theirs, double tolerance)
-{
-  for (unsigned k = 0; k < 4; ++k)
-    if (!isNear(ours[k], theirs[k], tolerance))
-      return ::testing::AssertionFailure() << "component " << k << ": ours (" << ours.x << ", " << ours.y << ", "
-                                           << ours.z << ", " << ours.w << "), OpenSceneGraph's (" << theirs.x() << ", "
-                                           << theirs.y() << ", " << theirs.z() << ", " << theirs.w() << ")";
-  return ::testing::AssertionSuccess();
-}
-
-// A quaternion and its negation are the same rotation.
-::testing::AssertionResult rotationsAgree(const Q& ours, const osg::Quat& theirs, double tolerance)
-{
-  if (quaternionsAgree(ours, theirs, tolerance))
-    return ::testing::AssertionSuccess();
-  return quaternionsAgree(ours, -theirs, tolerance);
 }
 
 // Row by row, as the matrix is read.
@@ -144,13 +76,6 @@ M elements(std::initializer_list<double> values)
     m(k / 4, k % 4) = value;
     ++k;
   }
-  return m;
-}
-
-M trs(const V& t, const Q& q, const V& s)
-{
-  M m;
-  m.setTranslationRotationScale(t, q, s);
   return m;
 }
 

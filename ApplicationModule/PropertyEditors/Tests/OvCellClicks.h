@@ -40,6 +40,15 @@ inline std::string describeEditing(const QAbstractItemView& view, const QModelIn
   return text.str();
 }
 
+// Where an author clicks a cell: the middle of its part in sight. A cell wider than the view (a
+// long location, a long temporary folder) has its middle beyond the view's edge once the view
+// scrolls to its start.
+inline QPoint pointInCell(const QAbstractItemView& view, const QModelIndex& cell)
+{
+  const QRect shown = view.visualRect(cell).intersected(view.viewport()->rect());
+  return shown.isEmpty() ? view.visualRect(cell).center() : shown.center();
+}
+
 // Clicks the cell as an author does until `isOpen` tells that its editor is open: the view lays
 // out its rows and opens its editor from its event loop, and on a loaded machine a click may
 // land before the cell is where it is drawn, so the author clicks again. `first`, when valid,
@@ -56,10 +65,10 @@ inline ::testing::AssertionResult clickUntilOpen(QAbstractItemView& view, const 
     QApplication::processEvents();
     if (first.isValid()) {
       view.scrollTo(first);
-      QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, view.visualRect(first).center());
+      QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, pointInCell(view, first));
     }
     view.scrollTo(cell);
-    QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, view.visualRect(cell).center());
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, pointInCell(view, cell));
     if (QTest::qWaitFor(isOpen, 2000))
       return ::testing::AssertionSuccess();
     if (attempt == 0)

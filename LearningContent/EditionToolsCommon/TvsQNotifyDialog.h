@@ -42,6 +42,12 @@ private:
   // pFrame moved below (or above) the modal dialog open, when it would lie over it.
   QRect clearOfModalWindow(const QRect& pFrame) const;
   QSize sizeForText() const;
+  // What the notice adds around its text's width: its margins and the label's.
+  int textChrome() const;
+  // The screen the notice shows on, where its owner is; invalid without a screen.
+  QRect screenRoom() const;
+  // The widest text line the notice can show within that screen.
+  int widestTextOnScreen() const;
   static QRect onScreenOf(const QWidget* pOwner, const QRect& pFrame);
 
   Ui::TvsQNotifyDialog* mUi;

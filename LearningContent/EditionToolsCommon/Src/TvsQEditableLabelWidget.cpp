@@ -18,41 +18,6 @@ using namespace Talvessa;
 
 namespace {
 
-// A break opportunity that shows nothing.
-constexpr QChar cZeroWidthSpace(0x200B);
-
-// The text with a break opportunity between the characters of each word wider than `width`
-// pixels: the label wraps only between words, and a longer word ran past its edge, its start
-// out of sight.
-QString breakLongWords(const QString& text, const QFontMetrics& metrics, int width)
-{
-  QString broken;
-  broken.reserve(text.size());
-  int start = 0;
-  while (start < text.size()) {
-    int end = start;
-    const bool space = text.at(start).isSpace();
-    while (end < text.size() && text.at(end).isSpace() == space)
-      ++end;
-    const QString part = text.mid(start, end - start);
-    if (space || metrics.horizontalAdvance(part) <= width) {
-      broken += part;
-    } else {
-      // Between characters as the reader sees them, never inside one.
-      QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, part);
-      int from = 0;
-      for (int to = characters.toNextBoundary(); to > 0; to = characters.toNextBoundary()) {
-        if (from > 0)
-          broken += cZeroWidthSpace;
-        broken += part.midRef(from, to - from);
-        from = to;
-      }
-    }
-    start = end;
-  }
-  return broken;
-}
-
 // The width at which the field shows `text` on one line from its start, the cursor after it:
 // a line edit keeps room beside its text for the font's widest overhang on either side and for
 // the cursor, within its margins and frame (what its size hint adds to its 17 characters).

@@ -2,6 +2,8 @@
 
 #include "ui_TvsQNotifyDialog.h"
 
+#include "EditionToolsCommon/TvsPlainText.h"
+
 #include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
@@ -13,6 +15,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <limits>
 
 using namespace Talvessa;
 
@@ -96,7 +99,10 @@ void TvsQNotifyDialog::popup(const QString& pText, bool pStays)
   }
   mStays = pStays;
   mUi->mCloseButton->setVisible(pStays);
-  mUi->mNotificationText->setText(pText);
+  // A word wider than the screen lets the notice take breaks between its characters.
+  QLabel* label = mUi->mNotificationText;
+  label->ensurePolished();
+  label->setText(breakLongWords(pText, label->fontMetrics(), widestTextOnScreen()));
   resize(sizeForText());
   if (QWidget* owner = parentWidget()) {
     QPoint corner = owner->mapToGlobal(owner->rect().topRight()) + QPoint(-3, 3);
@@ -130,16 +136,12 @@ QSize TvsQNotifyDialog::sizeForText() const
   label->ensurePolished();
   const QFontMetrics metrics = label->fontMetrics();
   int widest = 0;
-  for (const QString& word : label->text().split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+  // Words end at spaces and at the breaks taken inside a word wider than the screen.
+  for (const QString& word :
+       label->text().split(QRegularExpression(QStringLiteral("[\\s\\x{200B}]+")), Qt::SkipEmptyParts))
     widest = std::max(widest, metrics.horizontalAdvance(word));
-  const QMargins margins = layout() != nullptr ? layout()->contentsMargins() : QMargins();
-  const QMargins labelMargins = label->contentsMargins();
-  // Two pixels more than the advance: the wrapping layout rounds the glyph positions.
-  int width =
-      widest + 2 + 2 * label->margin() + labelMargins.left() + labelMargins.right() + margins.left() + margins.right();
-  const QWidget* owner = parentWidget();
-  const QScreen* screen = owner != nullptr ? owner->screen() : this->screen();
-  const QRect room = screen != nullptr ? screen->availableGeometry() : QRect();
+  int width = widest + textChrome();
+  const QRect room = screenRoom();
   if (room.isValid())
     width = std::min(width, room.width());
   size.setWidth(std::max(size.width(), width));
@@ -166,6 +168,28 @@ QSize TvsQNotifyDialog::sizeForText() const
   if (room.isValid())
     size.setHeight(std::min(size.height(), room.height()));
   return size;
+}
+
+int TvsQNotifyDialog::textChrome() const
+{
+  const QLabel* label = mUi->mNotificationText;
+  const QMargins margins = layout() != nullptr ? layout()->contentsMargins() : QMargins();
+  const QMargins labelMargins = label->contentsMargins();
+  // Two pixels more than the advance: the wrapping layout rounds the glyph positions.
+  return 2 + 2 * label->margin() + labelMargins.left() + labelMargins.right() + margins.left() + margins.right();
+}
+
+QRect TvsQNotifyDialog::screenRoom() const
+{
+  const QWidget* owner = parentWidget();
+  const QScreen* screen = owner != nullptr ? owner->screen() : this->screen();
+  return screen != nullptr ? screen->availableGeometry() : QRect();
+}
+
+int TvsQNotifyDialog::widestTextOnScreen() const
+{
+  const QRect room = screenRoom();
+  return room.isValid() ? std::max(1, room.width() - textChrome()) : std::numeric_limits<int>::max();
 }
 
 QRect TvsQNotifyDialog::onScreenOf(const QWidget* pOwner, const QRect& pFrame)

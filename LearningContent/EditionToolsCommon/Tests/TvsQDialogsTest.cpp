@@ -15,7 +15,10 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTextEdit>
+#include <QTextBoundaryFinder>
 #include <QWindow>
+
+#include <algorithm>
 
 using namespace Talvessa;
 using Talvessa::Testing::ModalAnswer;
@@ -260,27 +263,57 @@ TEST(TvsQNotifyDialogTest, ALongMessageShowsAllItsLines)
 }
 
 // A word longer than the notice is wide (the path of a file that could not be written) does
-// not wrap: the notice widens to hold it, as far as the screen allows, and the text stays as
-// the editor gave it.
-TEST(TvsQNotifyDialogTest, ALongWordWidensTheNotice)
+// not wrap: the notice widens to hold it, and the text stays as the editor gave it. A word
+// wider than the screen (a path deep in long folder names) breaks between its characters,
+// which show unchanged, every line within the notice and the notice within the screen.
+TEST(TvsQNotifyDialogTest, ALongWordWidensTheNoticeAsFarAsTheScreenThenBreaks)
 {
   const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
   QWidget parent;
   ASSERT_TRUE(shownAt(parent, room.adjusted(20, 20, -20, -20)));
   TvsQNotifyDialog notice(&parent);
   QLabel* label = notice.findChild<QLabel*>(QStringLiteral("mNotificationText"));
-  const QString path =
-      QStringLiteral("/home/author/Documents/Talvessa/Learning-Scenarios/fractions-for-beginners.graphson");
-  const QString text =
-      QStringLiteral("FAILURE: Fractions has not been saved to %1 (the folder is read-only)").arg(path);
-  notice.popup(text);
-  ASSERT_TRUE(waitUntil([&]() { return label->isVisible(); }));
-  QCoreApplication::sendPostedEvents();
-  EXPECT_EQ(label->text(), text);
-  EXPECT_GE(label->contentsRect().width(), label->fontMetrics().horizontalAdvance(path));
-  EXPECT_GE(label->height(), label->heightForWidth(label->width()));
-  EXPECT_TRUE(room.contains(notice.frameGeometry()));
-  EXPECT_EQ(notice.geometry().topRight(), parent.mapToGlobal(parent.rect().topRight()) + QPoint(-3, 3));
+  struct Case
+  {
+    const char* what;
+    QString path;
+    bool fitsTheScreen;
+  };
+  const Case cases[] = {
+      {"a path narrower than the screen",
+       QStringLiteral("/home/author/Documents/Talvessa/Learning-Scenarios/fractions-for-beginners.graphson"), true},
+      {"a path wider than the screen",
+       QStringLiteral("/tmp/") + QString(room.width() / 4, QLatin1Char('y')) + QStringLiteral("/Fractions/") +
+           QString(room.width() / 8, QChar(0x00E9)) + QStringLiteral("/notes.txt"),
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString text =
+        QStringLiteral("FAILURE: Fractions has not been saved to %1 (the folder is read-only)").arg(c.path);
+    ASSERT_EQ(label->fontMetrics().horizontalAdvance(c.path) < room.width(), c.fitsTheScreen);
+    notice.popup(text);
+    ASSERT_TRUE(waitUntil([&]() { return label->isVisible(); }));
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(QString(label->text()).remove(QChar(0x200B)), text);
+    EXPECT_EQ(label->text() == text, c.fitsTheScreen);
+    // No piece between two places where a line may break is wider than the label.
+    const QString shown = label->text();
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, shown);
+    int widest = 0;
+    for (int start = 0, end = breaks.toNextBoundary(); end > 0; start = end, end = breaks.toNextBoundary())
+      widest = std::max(widest, label->fontMetrics().horizontalAdvance(shown.mid(start, end - start).trimmed()));
+    EXPECT_LE(widest, label->contentsRect().width());
+    if (c.fitsTheScreen) {
+      EXPECT_GE(label->contentsRect().width(), label->fontMetrics().horizontalAdvance(c.path));
+    }
+    EXPECT_GE(label->height(), label->heightForWidth(label->width()));
+    EXPECT_TRUE(room.contains(notice.frameGeometry()));
+    if (c.fitsTheScreen) {
+      EXPECT_EQ(notice.geometry().topRight(), parent.mapToGlobal(parent.rect().topRight()) + QPoint(-3, 3));
+    }
+  }
+  notice.hide();
 }
 
 // A message too long for the screen at the notice's width (a save of many elements that the

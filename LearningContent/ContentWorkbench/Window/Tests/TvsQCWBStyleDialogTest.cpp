@@ -55,7 +55,8 @@ TvsQNotifyDialog* shownNotice()
 QString noticeText(const TvsQNotifyDialog* notice)
 {
   const auto* text = notice ? notice->findChild<QLabel*>(QStringLiteral("mNotificationText")) : nullptr;
-  return text ? text->text() : QString();
+  // As the author reads it: without the breaks a word wider than the screen takes.
+  return text ? text->text().remove(QChar(0x200B)) : QString();
 }
 
 // Runs `act` on the modal dialog once it is up.

@@ -160,6 +160,17 @@ QString weightLabel(float weight)
   return weightLocale().toString(double(weight), 'g', 6);
 }
 
+// The weight dialog writes a weight with one decimal, its grain, and with as many as the weight
+// has beyond it (one stored by another tool, say 0.25), so that it never shows a rounded value.
+int weightDecimals(float weight)
+{
+  constexpr int cMostDecimals = 8;
+  for (int decimals = 1; decimals < cMostDecimals; ++decimals)
+    if (QString::number(double(weight), 'f', decimals).toFloat() == weight)
+      return decimals;
+  return cMostDecimals;
+}
+
 // Position i of n (counted from 1) on the ellipse of radii rx, ry around the centre, each
 // coordinate truncated toward zero.
 QPoint ellipsePosition(const QPointF& centre, double rx, double ry, int i, int n)
@@ -843,6 +854,7 @@ void TvsQLearningGraphEditorWidget::editEdge(OvQGraphEdge* pEdge, const QPoint& 
   // The weight the label shows, as the edge holds it (the label is written for the reader).
   const QVariant weight = pEdge->getData().toMap().value(GraphItemData::weight());
   const float start = label.isEmpty() ? 1.0f : (weight.isValid() ? weight.toFloat() : label.toFloat());
+  dialog.setDoubleDecimals(weightDecimals(start));
   dialog.setDoubleValue(double(start));
   // The dialog rounds to its decimals: confirmed as it opened, the weight keeps all its digits
   // (it took the rounded value, a change the author never made).

@@ -1176,6 +1176,65 @@ void answerWeight(QWidget* modal, const QString& typed, double* startValue, QPoi
   clickStandardButton(dialog, QDialogButtonBox::Ok);
 }
 
+// The weight dialog writes a weight with one decimal, and with every decimal the weight has beyond
+// it (one stored by another tool): never rounded, nor cut by the field, in each language the
+// program ships. Confirmed as it opened, the weight stays as it was; typed, a weight takes one
+// decimal.
+TEST_F(TvsQLearningGraphEditorWidgetTest, TheWeightDialogShowsTheWeightWithItsOwnDecimals)
+{
+  openTwoJoinedGoals();
+  OvQGraphNode* goalA = mEditor->findNode(cGoalA);
+  OvQGraphNode* goalB = mEditor->findNode(cGoalB);
+  TvsQLearningGraph* graph = editedGraph();
+  const QLocale before;
+  struct Row
+  {
+    QLocale::Language language;
+    float weight;
+    const char* shown;
+  };
+  const Row rows[] = {{QLocale::English, 1.0f, "1.0"},          {QLocale::French, 1.0f, "1,0"},
+                      {QLocale::Spanish, 0.0f, "0,0"},          {QLocale::Italian, 0.5f, "0,5"},
+                      {QLocale::Greek, 0.25f, "0,25"},          {QLocale::English, 0.125f, "0.125"},
+                      {QLocale::French, 0.123457f, "0,123457"}, {QLocale::English, 0.05f, "0.05"}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(QLocale::languageToString(row.language).toStdString() + " " + row.shown);
+    QLocale::setDefault(QLocale(row.language));
+    graph->setEdgeValue(QStringLiteral("4"), row.weight);
+    ASSERT_EQ(mEditor->findEdge(QStringLiteral("4"))->getData().toMap().value(QStringLiteral("Weight")).toFloat(),
+              row.weight);
+    QString shown;
+    bool whole = false;
+    Answer unchanged(
+        [&](QWidget* modal) {
+          auto* spin = modal->findChild<QDoubleSpinBox*>();
+          shown = spin->text();
+          auto* line = spin->findChild<QLineEdit*>();
+          whole = line->fontMetrics().horizontalAdvance(shown) < line->width();
+          clickStandardButton(modal, QDialogButtonBox::Ok);
+        },
+        false, "QInputDialog");
+    QTest::mouseDClick(viewport(), Qt::LeftButton, {}, viewportPos((goalA->scenePos() + goalB->scenePos()) / 2));
+    ASSERT_TRUE(unchanged.shown());
+    EXPECT_EQ(shown, QString::fromLatin1(row.shown));
+    EXPECT_TRUE(whole);
+    TvsQLearningGraph::Edge edge;
+    ASSERT_TRUE(graph->getEdge(QStringLiteral("4"), edge));
+    EXPECT_EQ(edge.weight, row.weight);
+  }
+  QLocale::setDefault(before);
+  // Typed, a weight keeps the dialog's one decimal.
+  double start = 0;
+  graph->setEdgeValue(QStringLiteral("4"), 1.0f);
+  Answer typed([&](QWidget* modal) { answerWeight(modal, QStringLiteral("0.35"), &start); }, false, "QInputDialog");
+  QTest::mouseDClick(viewport(), Qt::LeftButton, {}, viewportPos((goalA->scenePos() + goalB->scenePos()) / 2));
+  ASSERT_TRUE(typed.shown());
+  TvsQLearningGraph::Edge edge;
+  ASSERT_TRUE(graph->getEdge(QStringLiteral("4"), edge));
+  EXPECT_FLOAT_EQ(edge.weight, 0.3f);
+  EXPECT_EQ(mEditor->findEdge(QStringLiteral("4"))->getParams().label, QStringLiteral("0.3"));
+}
+
 // A scenario from another tool joins a learning objective and a goal by two edges, and two other
 // goals by two more. Whatever the author does to one edge of the pair (deletes it, or sets its
 // weight) or to its goal (deletes it) holds for the stored edges it stands for in what the server
@@ -1437,11 +1496,10 @@ TEST_F(TvsQLearningGraphEditorWidgetTest, AWeightTypedWithAPointOrACommaIsKeptIn
     const char* shown;
     const char* label;
   };
-  const Row rows[] = {
-      {QLocale::English, "0.25", 0.25f, "1.00", "0.25"}, {QLocale::Spanish, "0.25", 0.25f, "0,25", "0,25"},
-      {QLocale::Spanish, "0,4", 0.4f, "0,25", "0,4"},    {QLocale::Italian, "0.75", 0.75f, "0,40", "0,75"},
-      {QLocale::French, "0,6", 0.6f, "0,75", "0,6"},     {QLocale::Greek, "0.2", 0.2f, "0,60", "0,2"},
-      {QLocale::English, "0,3", 0.3f, "0.20", "0.3"}};
+  const Row rows[] = {{QLocale::English, "0.7", 0.7f, "1.0", "0.7"}, {QLocale::Spanish, "0.4", 0.4f, "0,7", "0,4"},
+                      {QLocale::Spanish, "0,9", 0.9f, "0,4", "0,9"}, {QLocale::Italian, "0.8", 0.8f, "0,9", "0,8"},
+                      {QLocale::French, "0,6", 0.6f, "0,8", "0,6"},  {QLocale::Greek, "0.2", 0.2f, "0,6", "0,2"},
+                      {QLocale::English, "0,3", 0.3f, "0.2", "0.3"}};
   for (const Row& row : rows) {
     SCOPED_TRACE(QLocale::languageToString(row.language).toStdString() + " " + row.typed);
     QLocale::setDefault(QLocale(row.language));
@@ -1520,7 +1578,8 @@ TEST_F(TvsQLearningGraphEditorWidgetTest, AWeightConfirmedAsItOpenedKeepsAllItsD
 }
 
 // Up and Down in the weight dialog step by a tenth, the weight staying between 0 and 1 and
-// shown with two decimals (a step of 1 took 0.65 to 1.00 or 0.00 at one press).
+// shown with one decimal, or with the weight's own beyond it (a step of 1 took 0.65 to 1.00 or
+// 0.00 at one press).
 TEST_F(TvsQLearningGraphEditorWidgetTest, UpAndDownStepAWeightByATenthWithinItsRange)
 {
   openTwoJoinedGoals();
@@ -1533,12 +1592,11 @@ TEST_F(TvsQLearningGraphEditorWidgetTest, UpAndDownStepAWeightByATenthWithinItsR
     Qt::Key key;
     int presses;
     float weight;
+    int decimals;
   };
-  const Row rows[] = {{0.65f, Qt::Key_Up, 1, 0.75f},
-                      {0.65f, Qt::Key_Down, 2, 0.45f},
-                      {0.95f, Qt::Key_Up, 2, 1.0f},
-                      {0.05f, Qt::Key_Down, 3, 0.0f},
-                      {0.3f, Qt::Key_Up, 4, 0.7f}};
+  const Row rows[] = {{0.65f, Qt::Key_Up, 1, 0.75f, 2}, {0.65f, Qt::Key_Down, 2, 0.45f, 2},
+                      {0.95f, Qt::Key_Up, 2, 1.0f, 2},  {0.05f, Qt::Key_Down, 3, 0.0f, 2},
+                      {0.3f, Qt::Key_Up, 4, 0.7f, 1},   {1.0f, Qt::Key_Down, 3, 0.7f, 1}};
   for (const Row& row : rows) {
     SCOPED_TRACE(std::to_string(row.start) + (row.key == Qt::Key_Up ? " up " : " down ") + std::to_string(row.presses));
     graph->setEdgeValue(QStringLiteral("4"), row.start);
@@ -1559,7 +1617,7 @@ TEST_F(TvsQLearningGraphEditorWidgetTest, UpAndDownStepAWeightByATenthWithinItsR
         false, "QInputDialog");
     QTest::mouseDClick(viewport(), Qt::LeftButton, {}, viewportPos((goalA->scenePos() + goalB->scenePos()) / 2));
     ASSERT_TRUE(weight.shown());
-    EXPECT_EQ(decimals, 2);
+    EXPECT_EQ(decimals, row.decimals);
     EXPECT_EQ(minimum, 0.0);
     EXPECT_EQ(maximum, 1.0);
     TvsQLearningGraph::Edge edge;

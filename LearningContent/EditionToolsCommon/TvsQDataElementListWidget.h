@@ -53,6 +53,11 @@ public:
   // with its rows, rows coming later no longer widen it: they take more lines, or shorten their
   // names to its width.
   void setWidestShare(double share);
+  // Whether the list keeps the width its owner's layout gives it whatever the names: a row then
+  // puts its tags below its name and shortens a name wider than the list (whole in its tooltip)
+  // instead of widening the list, which never takes more than the least its rows keep. Off
+  // unless set; for rows added later.
+  void setKeepsGivenWidth(bool keeps);
   // Gives the keyboard focus to the search bar, so that what is typed filters the rows.
   void focusSearchBar();
   // Whether a double click on a row (its name, its tags or the room around them) does what its
@@ -150,6 +155,7 @@ private:
   QString mButtonsCaption;
   QString mButtonsTooltip;
   double mWidestShare = 0.5;
+  bool mKeepsGivenWidth = false;
   // The list's width once it was laid out and shown with its rows (0 until then), and whether
   // it is about to be taken.
   int mKeptWidth = 0;

@@ -82,6 +82,11 @@ void TvsQDataElementListWidget::setWidestShare(double share)
   mWidestShare = share;
 }
 
+void TvsQDataElementListWidget::setKeepsGivenWidth(bool keeps)
+{
+  mKeepsGivenWidth = keeps;
+}
+
 void TvsQDataElementListWidget::focusSearchBar()
 {
   mUi->mSearchBar->setFocus(Qt::OtherFocusReason);
@@ -119,6 +124,10 @@ QSize TvsQDataElementListWidget::rowSize(QWidget* row)
   const int widest = listWidthBound(list, mWidestShare) - listChromeWidth(list);
   if (widest > 0)
     width = std::min(width, std::max(widest, least));
+  // Only the least the row keeps may widen the list; the list then stretches the row to its own
+  // width, and its lines are measured again there (fitRowHeights).
+  if (mKeepsGivenWidth)
+    width = least;
   // Laid out and shown with its rows, the list keeps its width: rows coming later (after a
   // refresh or a save) shorten their names to it, and the panel no longer jumps wider and
   // narrows the editor's other parts.

@@ -132,6 +132,9 @@ void TvsQLearningGraphEditorWidget::setupNodeAppearances()
 void TvsQLearningGraphEditorWidget::setupBrowser()
 {
   TvsQDataElementListWidget* browser = mUi->mSmartLearningAtomBrowser;
+  // The browser keeps its share of the editor beside the drawing: a long name is shortened in
+  // its row, whole in its tooltip, and never narrows the drawing.
+  browser->setKeepsGivenWidth(true);
   connect(browser, &TvsQDataElementListWidget::refreshRequested, this,
           &TvsQLearningGraphEditorWidget::refreshSmartLearningAtomBrowser);
   connect(browser, &TvsQDataElementListWidget::itemSelected, this,

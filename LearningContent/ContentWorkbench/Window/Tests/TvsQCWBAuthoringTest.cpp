@@ -136,6 +136,27 @@ protected:
     QTest::mouseClick(editor->findChild<QPushButton*>(QLatin1String(name)), Qt::LeftButton);
   }
 
+  // Starts a new element of the kind as the author does, from the "+" menu; its tab, current,
+  // or null when the menu did not offer it.
+  QWidget* startNew(DataType kind)
+  {
+    const char* entry = kind == DT_LEARNING_GRAPH        ? "Open Learning Scenario Editor"
+                        : kind == DT_SMART_LEARNING_ATOM ? "Open Learning Objective Editor"
+                                                         : "Open Learning Activity Editor";
+    QTabBar* bar = mWidget->getTabWidget()->tabBar();
+    QMenu* menu = mWidget->getContextMenu();
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(bar->count() - 1).center());
+    if (!waitUntil([&] { return menu->isVisible(); }))
+      return nullptr;
+    for (QAction* action : menu->actions())
+      if (action->text() == QLatin1String(entry)) {
+        QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(action).center());
+        return mWidget->getTabWidget()->currentWidget();
+      }
+    menu->close();
+    return nullptr;
+  }
+
   // A click through the window system at that point of the widget: it reaches whatever
   // window is on top there, as the author's click does.
   void clickThroughTheWindow(QWidget* widget, const QPoint& point)
@@ -1031,6 +1052,61 @@ TEST_F(TvsQCWBAuthoringTest, EachEntryOfThePlusMenuStartsANewElementOfItsKind)
     EXPECT_FALSE(open->isVisible());
     mWidget->closeTab(editor, false);
   }
+}
+
+// A scenario's browser keeps its share of the editor beside the drawing whatever the names of
+// the objectives it lists: a long one is shortened in its row, whole in its tooltip.
+TEST_F(TvsQCWBAuthoringTest, ALongObjectiveNameLeavesTheScenariosBrowserItsWidth)
+{
+  QString longName;
+  for (int i = 0; i < 4; ++i)
+    longName += QStringLiteral("Halves and quarters of a whole, ");
+  longName += QStringLiteral("then eighths");
+  const QStringList ids = mIds[TvsContentStore::eSmartLearningAtoms];
+  QList<QJsonObject> atoms;
+  for (const QString& id : ids)
+    atoms.append(mServer.element(TvsTestContentServer::SmartLearningAtoms, id));
+  const auto panelWidth = [](QWidget* editor) {
+    QWidget* panel = editor->findChild<QWidget*>(QStringLiteral("mLeftPanel"));
+    return panel != nullptr ? panel->width() : -1;
+  };
+
+  // The width the browser has in a new scenario's tab, with no objective on the server.
+  for (const QString& id : ids)
+    mServer.removeElement(TvsTestContentServer::SmartLearningAtoms, id);
+  QWidget* empty = startNew(DT_LEARNING_GRAPH);
+  ASSERT_NE(empty, nullptr);
+  ASSERT_TRUE(waitUntil([&] { return serverIdle() && mServer.requestCount() > 0; }));
+  QCoreApplication::processEvents();
+  const int given = panelWidth(empty);
+  mWidget->closeTab(empty, false);
+
+  // The objectives back, one of them with a long name, listed beside the sample's scenario.
+  for (int i = 0; i < atoms.size(); ++i) {
+    if (i == 1)
+      atoms[i].insert(QStringLiteral("SLA_NAME"), longName);
+    mServer.setElement(TvsTestContentServer::SmartLearningAtoms, atoms[i]);
+  }
+  QWidget* graph = open(DT_LEARNING_GRAPH, graphId());
+  ASSERT_NE(graph, nullptr);
+  auto* rows = graph->findChild<QListWidget*>(QStringLiteral("mListWidget"));
+  ASSERT_NE(rows, nullptr);
+  TvsQDataElementListItemWidget* shortened = nullptr;
+  ASSERT_TRUE(waitUntil([&] {
+    shortened = nullptr;
+    for (int i = 0; i < rows->count(); ++i)
+      if (auto* row = qobject_cast<TvsQDataElementListItemWidget*>(rows->itemWidget(rows->item(i))))
+        if (row->getDisplayedLabel() == longName)
+          shortened = row;
+    return rows->count() == ids.size() && shortened != nullptr && serverIdle();
+  }));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(panelWidth(graph), given);
+  auto* label = shortened->findChild<QLabel*>(QStringLiteral("mNameLabel"));
+  EXPECT_TRUE(label->text().endsWith(QChar(0x2026))) << label->text().toStdString();
+  EXPECT_EQ(Talvessa::Testing::shownToolTip(label->toolTip()), longName);
+  EXPECT_LE(label->mapTo(rows->viewport(), QPoint(label->width(), 0)).x(), rows->viewport()->width());
+  mWidget->closeTab(graph, false);
 }
 
 // Without the mouse: the arrows of the focused tab bar, or Ctrl+Tab from inside the editor, go

@@ -111,6 +111,11 @@ public:
   void openLearningActionEditor(const QString& contentId);
   void openLearningGraphEditor(const QString& contentId);
   void openSmartLearningAtomEditor(const QString& contentId);
+  // Opens a new editor of the kind on the identifier; other kinds open nothing.
+  void openEditor(DataType pDataType, const QString& pContentId);
+  // Closes the tab of an editor the author has just left for another element when it shows a
+  // new element as it started, untouched.
+  void closeLeftNewTab(TvsQContentEditorWidgetInterface* pLeft);
   // Adds an editor before "+", makes it current, then initializes it on the identifier.
   void addEditorTab(TvsQContentEditorWidgetInterface* editor, const QString& title, const QString& contentId);
 

@@ -39,6 +39,9 @@ public:
   // edit whose text is the label's is just closed. Nothing when no edit is open. Owners call
   // it before they save or leave what they show: the text typed is part of the author's edit.
   void confirmEdit();
+  // Whether an edit is open holding a text other than the label's: what the author typed and
+  // has neither confirmed nor dropped.
+  bool hasTypedEdit() const;
   // Ends an open edit as Escape does: the text typed is dropped, nothing is emitted. Owners call
   // it before they show another element, whose text the edit was not for.
   void cancelEdit();

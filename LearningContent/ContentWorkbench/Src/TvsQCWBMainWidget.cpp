@@ -5,6 +5,7 @@
 #include "Core/TvsQNetworkRequestHandler.h"
 #include "EditionToolsCommon/TvsQContentEditorWidgetInterface.h"
 #include "EditionToolsCommon/TvsQDataElementListWidget.h"
+#include "EditionToolsCommon/TvsQEditableLabelWidget.h"
 #include "EditionToolsCommon/TvsPlainText.h"
 #include "EditionToolsCommon/TvsQNotifyDialog.h"
 #include "MathPackage/OvColor.h"
@@ -676,14 +677,24 @@ void TvsQCWBMainWidget::closeSavedTabs()
 
 void TvsQCWBMainWidget::contentEditionRequestedSlot(const DataType& pDataType, const QString& pContentId)
 {
+  // An editor asking for an element is left for the tab that shows it.
+  QPointer<TvsQContentEditorWidgetInterface> asking = qobject_cast<TvsQContentEditorWidgetInterface*>(sender());
   // An empty identifier asks for a new element: it never matches an editor that shows
   // nothing yet.
   if (!pContentId.isEmpty()) {
     if (TvsQContentEditorWidgetInterface* open = findEditorWidget(pDataType, pContentId)) {
       mForm.mTabWidget->setCurrentWidget(open);
+      closeLeftNewTab(asking);
       return;
     }
   }
+  openEditor(pDataType, pContentId);
+  if (!pContentId.isEmpty())
+    closeLeftNewTab(asking);
+}
+
+void TvsQCWBMainWidget::openEditor(DataType pDataType, const QString& pContentId)
+{
   switch (pDataType) {
   case DT_LEARNING_ACTION:
     openLearningActionEditor(pContentId);
@@ -708,10 +719,26 @@ void TvsQCWBMainWidget::specificContentEditionRequestedSlot(TvsQContentEditorWid
       kind < 0 ? findEditorWidget(pContentId) : findEditorWidget(static_cast<DataType>(kind), pContentId);
   if (open) {
     mForm.mTabWidget->setCurrentWidget(open);
+    closeLeftNewTab(pWidget);
     return;
   }
   if (pWidget)
     pWidget->open(pContentId);
+}
+
+void TvsQCWBMainWidget::closeLeftNewTab(TvsQContentEditorWidgetInterface* pLeft)
+{
+  // A new element that the author leaves for another tab without giving it anything goes with
+  // its tab: kept, it stood empty beside the element asked for. What is typed in an edit still
+  // open is the author's and keeps the tab as it is, as changes do.
+  if (pLeft == nullptr || !mPages.contains(pLeft) || mForm.mTabWidget->currentWidget() == pLeft)
+    return;
+  const QList<TvsQEditableLabelWidget*> labels = pLeft->findChildren<TvsQEditableLabelWidget*>();
+  if (std::any_of(labels.cbegin(), labels.cend(),
+                  [](const TvsQEditableLabelWidget* label) { return label->hasTypedEdit(); }))
+    return;
+  if (pLeft->showsUntouchedNewElement() && !pLeft->isSaveAwaitingReply())
+    closeTab(pLeft, false);
 }
 
 void TvsQCWBMainWidget::widgetNameChangeRequestedSlot(TvsQContentEditorWidgetInterface* pSender, const QString& pName)

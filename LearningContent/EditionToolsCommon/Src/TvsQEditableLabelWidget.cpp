@@ -105,6 +105,11 @@ void TvsQEditableLabelWidget::confirmEdit()
     okButtonClickedSlot();
 }
 
+bool TvsQEditableLabelWidget::hasTypedEdit() const
+{
+  return !mUi->mLineEdit->isHidden() && mUi->mLineEdit->text() != mText;
+}
+
 void TvsQEditableLabelWidget::cancelEdit()
 {
   if (!mUi->mLineEdit->isHidden())

@@ -1054,6 +1054,77 @@ TEST_F(TvsQCWBAuthoringTest, EachEntryOfThePlusMenuStartsANewElementOfItsKind)
   }
 }
 
+// The author starts a new element from "+" and, before giving it anything, opens from its Open
+// dialog an element that another tab shows: that tab comes to the front and the new, empty one
+// goes, without a question. A new tab the author typed a name in stays with the edit open as it
+// was; one the author renamed stays with the name and its unsaved mark.
+TEST_F(TvsQCWBAuthoringTest, ANewTabLeftUntouchedForAnotherElementCloses)
+{
+  enum Gesture
+  {
+    Untouched,
+    NameTyped,
+    Renamed
+  };
+  struct Row
+  {
+    const char* name;
+    DataType kind;
+    Gesture gesture;
+  };
+  const Row rows[] = {{"activity untouched", DT_LEARNING_ACTION, Untouched},
+                      {"objective untouched", DT_SMART_LEARNING_ATOM, Untouched},
+                      {"scenario untouched", DT_LEARNING_GRAPH, Untouched},
+                      {"activity with a name typed", DT_LEARNING_ACTION, NameTyped},
+                      {"objective renamed", DT_SMART_LEARNING_ATOM, Renamed},
+                      {"scenario with a name typed", DT_LEARNING_GRAPH, NameTyped}};
+  QTabWidget* tabs = mWidget->getTabWidget();
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const QString name = held(row.kind, elementId(row.kind)).first;
+    QWidget* shown = open(row.kind, elementId(row.kind));
+    ASSERT_NE(shown, nullptr);
+    const int before = tabs->count();
+    QWidget* fresh = startNew(row.kind);
+    ASSERT_NE(fresh, nullptr);
+    ASSERT_NE(fresh, shown);
+    ASSERT_EQ(tabs->count(), before + 1);
+    ASSERT_TRUE(waitUntil([&] { return !labelText(fresh, "mNameWidget").isEmpty(); }));
+    const QString typed = QStringLiteral("Typed by the author");
+    QLineEdit* edit = nullptr;
+    if (row.gesture == NameTyped)
+      ASSERT_NE(edit = startEdit(fresh, "mNameWidget", typed), nullptr);
+    else if (row.gesture == Renamed)
+      rename(fresh, typed);
+
+    ModalAnswer list([&](QWidget* dialog) { chooseInList(dialog, name); }, "Talvessa::TvsQDataElementListDialog");
+    ModalAnswer question([](QWidget* box) { Talvessa::Testing::clickButton(box, QStringLiteral("Cancel")); },
+                         "QMessageBox");
+    clickChild(fresh, "mOpenButton");
+    ASSERT_TRUE(list.shown());
+    ASSERT_TRUE(waitUntil([&] { return tabs->currentWidget() == shown; }));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(question.shown());
+    auto* editor = static_cast<TvsQContentEditorWidgetInterface*>(fresh);
+    if (row.gesture == Untouched) {
+      EXPECT_EQ(tabs->indexOf(fresh), -1);
+      EXPECT_EQ(tabs->count(), before);
+    } else if (row.gesture == NameTyped) {
+      EXPECT_NE(tabs->indexOf(fresh), -1);
+      EXPECT_TRUE(edit->isVisibleTo(fresh));
+      EXPECT_EQ(edit->text(), typed);
+      mWidget->closeTab(fresh, false);
+    } else {
+      EXPECT_NE(tabs->indexOf(fresh), -1);
+      EXPECT_EQ(labelText(fresh, "mNameWidget"), typed);
+      EXPECT_TRUE(editor->hasUnsavedChanges());
+      EXPECT_TRUE(waitUntil([&] { return tabText(fresh).endsWith(TvsQCWBMainWidget::cUnsavedMark); }));
+      mWidget->closeTab(fresh, false);
+    }
+    mWidget->closeTab(shown, false);
+  }
+}
+
 // A scenario's browser keeps its share of the editor beside the drawing whatever the names of
 // the objectives it lists: a long one is shortened in its row, whole in its tooltip.
 TEST_F(TvsQCWBAuthoringTest, ALongObjectiveNameLeavesTheScenariosBrowserItsWidth)

@@ -32,6 +32,7 @@
 #include "ObjectPackage/OvRCPointer.h"
 #include "ObjectPackage/OvSlot.h"
 #include "ObjectPackage/Tests/OvReportCollector.h"
+#include "PlatformLayer/OvPlatformRandom.h"
 
 #include <gtest/gtest.h>
 
@@ -371,6 +372,59 @@ TEST_F(OvRainFrameTest, StreaksAreDrawnInFrontOfTheWall)
   mRain->setEnabled(false);
   mCanvas->render();
   EXPECT_EQ(countStreaks(grey), 0u) << "without rain the wall stays black";
+  EXPECT_TRUE(mReports.take().empty());
+}
+
+// The picture of the first frame of a rain seeded alike is the same every time: the drops
+// are placed from the shared generator and none has moved yet. Its lit pixels, their sums of
+// red, green and blue, and how many of them are faint (red below 80, as one streak over black
+// gives; overlapping streaks are brighter) pin the streaks' place, length, colours, opacity and
+// blending. A processor of another vector width may round a vertex or a colour level apart: a
+// sum may be off by one level a lit pixel, and the counts by a pixel in a hundred.
+TEST_F(OvRainFrameTest, TheFirstFrameOfASeededRainGivesItsPicture)
+{
+  mCamera->setBackgroundColor(OvFoundation::OvColor(0, 0, 0, 1));
+  const struct
+  {
+    float density;
+    unsigned seed;
+    int64_t lit;
+    int64_t red, green, blue; // sums over the lit pixels
+    int64_t faint;            // lit pixels whose red is below 80
+  } cases[] = {
+      {1.0f, 7u, 379, 22887, 22811, 23615, 345},
+      {8.0f, 11u, 2224, 167288, 166634, 172533, 1440},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "density " << c.density);
+    mScene->removeChild(*mRain, true);
+    mRain = OvFxRainNode::create();
+    mRain->setRainDensity(c.density);
+    ASSERT_TRUE(mScene->insertChild(mRain, 1));
+    OvFoundation::Platform::crtSrand(c.seed);
+    mCanvas->render();
+    OvGraphics::OvGraphicsDeviceManager::get()->setCurrent(mCanvas->getGraphicsDevice(), false);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glFinish();
+    std::vector<unsigned char> rgba(size_t(cSize) * cSize * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, GLsizei(cSize), GLsizei(cSize), GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    int64_t lit = 0, red = 0, green = 0, blue = 0, faint = 0;
+    for (size_t i = 0; i < rgba.size(); i += 4) {
+      if (rgba[i] + rgba[i + 1] + rgba[i + 2] == 0)
+        continue;
+      ++lit;
+      red += rgba[i];
+      green += rgba[i + 1];
+      blue += rgba[i + 2];
+      faint += rgba[i] < 80 ? 1 : 0;
+    }
+    EXPECT_NEAR(double(lit), double(c.lit), double(c.lit) / 100.0);
+    EXPECT_NEAR(double(red), double(c.red), double(lit));
+    EXPECT_NEAR(double(green), double(c.green), double(lit));
+    EXPECT_NEAR(double(blue), double(c.blue), double(lit));
+    EXPECT_NEAR(double(faint), double(c.faint), double(c.lit) / 100.0);
+  }
   EXPECT_TRUE(mReports.take().empty());
 }
 

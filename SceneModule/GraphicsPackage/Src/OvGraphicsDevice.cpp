@@ -30,7 +30,35 @@
 #include <iostream>
 #include <unordered_map>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 using namespace OvGraphics;
+
+namespace {
+
+// A driver that draws on the processor (llvmpipe) allocates its frame's working memory
+// afresh each frame: the binned commands of every primitive (about 250 bytes a line or
+// triangle) and the shaded vertices of each batch, freed when the frame is done. With the C
+// library's adaptive limits the top of the heap is given back to the system after each frame
+// and faulted in again, page by page and zeroed, in the next: hundreds of page faults a frame
+// for 10,000 small primitives, up to a third of the frame's time. Fixed limits keep up to
+// 64 MB of freed memory for reuse; blocks of 4 MB and more are still mapped apart and unmapped
+// when freed. Set once, when the first context is made.
+void keepFrameMemory()
+{
+#if defined(__GLIBC__)
+  static const bool kept = [] {
+    mallopt(M_MMAP_THRESHOLD, 4 << 20);
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+    return true;
+  }();
+  (void)kept;
+#endif
+}
+
+} // namespace
 
 const OvGraphicsDevice::OvSectionId OvGraphicsDevice::msOrderedSectionIdTable[cNbSections] = {
     eCanvasSection,  eTransformSection, eLightSection, eMaterialSection,
@@ -122,6 +150,7 @@ bool OvGraphicsDevice::initialize(OvCanvas* canvas, const OvGraphicsDeviceFormat
     delete obtained;
     return false;
   }
+  keepFrameMemory();
   delete mFormat;
   mFormat = obtained;
   mFlags = fromCurrentContext ? (mFlags & ~eContextOwned) : (mFlags | eContextOwned);

@@ -122,7 +122,8 @@ public:
   static const char* const msDataSection;
   // The names of the objects: a section after "Data" that readers knowing only the six
   // sections above never reach; written only when some object has a name. Each entry is
-  // an object of two entries: "Object", the identifier, and "Name", the name.
+  // the identifier followed by the name. Files written before hold each entry as an object
+  // of two entries, "Object" (the identifier) and "Name" (the name); both forms are read.
   static const char* const msNamesSection;
   static const char* const msNamedObject;
   static const char* const msName;
@@ -224,8 +225,8 @@ protected:
   void writeProxyAttribute(const OvProxyAttribute* proxy);
   void readProxyAttribute(OvProxyAttribute* proxy);
 
-  // One element of "Names": an object of the two entries "Object" (the identifier) and
-  // "Name", through the structural operations; an encoding may lay it out more tightly.
+  // One entry of "Names": the identifier and the name, through the value operations; an
+  // encoding may lay it out more tightly.
   virtual void writeNameEntry(uint32_t id, const std::string& name);
 
   // Characters the reader has consumed so far: element loops stop when it did not move.

@@ -435,12 +435,8 @@ void OvK4Stream::writeNamesSection()
 
 void OvK4Stream::writeNameEntry(uint32_t id, const std::string& name)
 {
-  writeBeginObjectV4(std::string());
-  writeIdentifier(msNamedObject);
   writeValue(static_cast<int>(id), true);
-  writeIdentifier(msName);
   writeValue(name, true);
-  writeEndObjectV4(true);
 }
 
 void OvK4Stream::writeHeaderContents()
@@ -1104,8 +1100,13 @@ void OvK4Stream::loadNames()
   while (isWellFormed && !readEndArrayV4()) {
     double number = 0.0;
     std::string name;
-    isWellFormed = readBeginObjectV4(nullptr) && readIdentifier(&key) && key == msNamedObject && readDouble(&number) &&
-                   readIdentifier(&key) && key == msName && readString(&name) && readEndObjectV4();
+    // An entry is the identifier and the name; in files written before, an object of the
+    // two entries "Object" and "Name".
+    if (readBeginObjectV4(nullptr))
+      isWellFormed = readIdentifier(&key) && key == msNamedObject && readDouble(&number) && readIdentifier(&key) &&
+                     key == msName && readString(&name) && readEndObjectV4();
+    else
+      isWellFormed = readDouble(&number) && readString(&name);
     // A number without object was written by no writer: reported, it names nothing. One
     // whose object did not load was reported where that object stands.
     OvObject* object = isWellFormed ? findReferencedObject(number, "OvK4Stream::load()") : nullptr;

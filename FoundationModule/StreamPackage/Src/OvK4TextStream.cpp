@@ -453,21 +453,15 @@ void OvK4TextStream::writeObjectId(const OvObjectSaveInfoStruct* saveInfo)
 
 void OvK4TextStream::writeNameEntry(uint32_t id, const std::string& name)
 {
-  // One short line a named object: the entries' own line breaks and indentation would take
-  // more room than the name itself. Every reader of the section skips white space alike.
-  // The two keys hold nothing to escape.
+  // One short line a named object, the identifier and the name: every entry has the same
+  // two values, which need no keys.
   text(mIndent);
-  text("{\"", 2);
-  text(msNamedObject, std::strlen(msNamedObject));
-  text("\":", 2);
   char number[16];
   const auto result = std::to_chars(number, number + sizeof(number), static_cast<int>(id));
   text(number, static_cast<std::size_t>(result.ptr - number));
-  text(",\"", 2);
-  text(msName, std::strlen(msName));
-  text("\":", 2);
+  text(',');
   writeEscaped(name);
-  text(",},\n", 4);
+  text(",\n", 2);
 }
 
 void OvK4TextStream::writeTypeVersionV4(const OvType& type)

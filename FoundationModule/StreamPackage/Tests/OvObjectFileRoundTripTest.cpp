@@ -1475,26 +1475,38 @@ TEST_F(OvObjectFileRoundTripTest, anUnreadableNamesSectionIsReportedAndNamesNoth
     OvK4TextStream stream(&output);
     ASSERT_TRUE(stream.save("", std::vector<const OvObject*>{node}));
   }
-  std::string text = output.str();
-  const size_t name = text.find("\"Name\"");
-  ASSERT_NE(name, std::string::npos);
-  text.replace(name, 6, "\"Nome\"");
-  std::stringbuf input(text, std::ios_base::in);
-  OvK4TextStream stream(&input);
-  std::vector<OvObject*> read;
-  ASSERT_TRUE(stream.load("", read, &OvLoadAttribute::null()));
-  ASSERT_EQ(read.size(), 1u);
-  ASSERT_NE(read[0], nullptr);
-  EXPECT_EQ(read[0]->getName(), "");
-  EXPECT_EQ(static_cast<OvRoundTripNode*>(read[0])->getCount(), node->getCount());
-  EXPECT_EQ(mReports.take(),
-            std::vector<std::string>{"OvK4Stream::load() : Unreadable object names - no object is named."});
-  Testing::destroyRoots(read);
+  const std::string written = output.str();
+  const std::string entry = "\t\"Names\":[\n\t\t0,\"node\",\n";
+  const std::size_t at = written.find(entry);
+  ASSERT_NE(at, std::string::npos) << written;
+  // Damaged entries of the names section, in its form and in the form of earlier files.
+  const std::vector<std::string> entries = {
+      "\t\"Names\":[\n\t\t0,7,\n",                               // a number for the name
+      "\t\"Names\":[\n\t\t0,\n",                                 // no name
+      "\t\"Names\":[\n\t\t{\"Object\":0,\"Nome\":\"node\",},\n", // a misspelt key
+      "\t\"Names\":[\n\t\t{\"Object\":0,\"Name\":\"node\",\n",   // an entry left open
+  };
+  for (const std::string& damaged : entries) {
+    SCOPED_TRACE(damaged);
+    const std::string text = written.substr(0, at) + damaged + written.substr(at + entry.size());
+    std::stringbuf input(text, std::ios_base::in);
+    OvK4TextStream stream(&input);
+    std::vector<OvObject*> read;
+    ASSERT_TRUE(stream.load("", read, &OvLoadAttribute::null()));
+    ASSERT_EQ(read.size(), 1u);
+    ASSERT_NE(read[0], nullptr);
+    EXPECT_EQ(read[0]->getName(), "");
+    EXPECT_EQ(static_cast<OvRoundTripNode*>(read[0])->getCount(), node->getCount());
+    EXPECT_EQ(mReports.take(),
+              std::vector<std::string>{"OvK4Stream::load() : Unreadable object names - no object is named."});
+    Testing::destroyRoots(read);
+  }
 }
 
-// A version-4 document gives each named object one line of its names section; the layout
-// of earlier files, each entry of the element on a line of its own, names the same objects.
-TEST_F(OvObjectFileRoundTripTest, bothLayoutsOfTheNamesSectionNameTheObjects)
+// A version-4 document gives each named object one line of its names section, its identifier
+// and its name; the layouts of earlier files, each entry an object of the keys "Object" and
+// "Name" on one line or each of its keys on a line of its own, name the same objects.
+TEST_F(OvObjectFileRoundTripTest, everyLayoutOfTheNamesSectionNamesTheObjects)
 {
   const std::vector<std::string> names = {"first", "a \"quoted\" name", "two\nlines", "back\\slash"};
   std::vector<const OvObject*> roots;
@@ -1510,29 +1522,27 @@ TEST_F(OvObjectFileRoundTripTest, bothLayoutsOfTheNamesSectionNameTheObjects)
     ASSERT_TRUE(stream.save("", roots));
   }
   const std::string written = output.str();
-  ASSERT_NE(
-      written.find(
-          "\n\t\t{\"Object\":0,\"Name\":\"first\",},\n\t\t{\"Object\":1,\"Name\":\"a \\\"quoted\\\" name\",},\n"
-          "\t\t{\"Object\":2,\"Name\":\"two\nlines\",},\n\t\t{\"Object\":3,\"Name\":\"back\\\\slash\",},\n\t],\n}"),
-      std::string::npos)
-      << written;
-  // The earlier layout of the same section.
-  std::string earlier = written;
-  const std::string open = "\t\t{\"Object\":";
-  for (std::size_t at = earlier.find(open); at != std::string::npos; at = earlier.find(open, at)) {
-    earlier.replace(at, open.size(), "\t\t{\n\t\t\t\"Object\":");
-    const std::size_t name = earlier.find(",\"Name\":", at);
-    ASSERT_NE(name, std::string::npos);
-    earlier.replace(name, 8, ",\n\t\t\t\"Name\":");
-    const std::size_t end = earlier.find(",},\n", name);
-    ASSERT_NE(end, std::string::npos);
-    earlier.replace(end, 4, ",\n\t\t},\n");
-    at = end;
-  }
-  ASSERT_NE(earlier.find("\t\t{\n\t\t\t\"Object\":3,\n\t\t\t\"Name\":\"back\\\\slash\",\n\t\t},\n\t],\n}"),
-            std::string::npos)
-      << earlier;
-  for (const std::string& text : {written, earlier}) {
+  const std::string section = "\t\"Names\":[\n\t\t0,\"first\",\n\t\t1,\"a \\\"quoted\\\" name\",\n"
+                              "\t\t2,\"two\nlines\",\n\t\t3,\"back\\\\slash\",\n\t],\n}";
+  const std::size_t at = written.find(section);
+  ASSERT_NE(at, std::string::npos) << written;
+  // The same entries in the layouts of earlier files.
+  const std::string head = written.substr(0, at);
+  const std::string oneLine = head + "\t\"Names\":[\n\t\t{\"Object\":0,\"Name\":\"first\",},\n"
+                                     "\t\t{\"Object\":1,\"Name\":\"a \\\"quoted\\\" name\",},\n"
+                                     "\t\t{\"Object\":2,\"Name\":\"two\nlines\",},\n"
+                                     "\t\t{\"Object\":3,\"Name\":\"back\\\\slash\",},\n\t],\n}\n";
+  const std::string eachKeyOnALine = head +
+                                     "\t\"Names\":[\n\t\t{\n\t\t\t\"Object\":0,\n\t\t\t\"Name\":\"first\",\n\t\t},\n"
+                                     "\t\t{\n\t\t\t\"Object\":1,\n\t\t\t\"Name\":\"a \\\"quoted\\\" name\",\n\t\t},\n"
+                                     "\t\t{\n\t\t\t\"Object\":2,\n\t\t\t\"Name\":\"two\nlines\",\n\t\t},\n"
+                                     "\t\t{\n\t\t\t\"Object\":3,\n\t\t\t\"Name\":\"back\\\\slash\",\n\t\t},\n\t],\n}\n";
+  // Both forms in one section, as a file edited by hand may hold them.
+  const std::string mixed = head + "\t\"Names\":[\n\t\t0,\"first\",\n"
+                                   "\t\t{\"Object\":1,\"Name\":\"a \\\"quoted\\\" name\",},\n"
+                                   "\t\t2,\"two\nlines\",\n\t\t{\"Object\":3,\"Name\":\"back\\\\slash\",},\n\t],\n}\n";
+  for (const std::string& text : {written, oneLine, eachKeyOnALine, mixed}) {
+    SCOPED_TRACE(text.substr(at));
     std::stringbuf input(text, std::ios_base::in);
     OvK4TextStream stream(&input);
     std::vector<OvObject*> read;

@@ -24,6 +24,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPushButton>
+#include <QSizePolicy>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -101,6 +102,12 @@ TvsQLearningActionEditorWidget::TvsQLearningActionEditorWidget(TvsQLearningConte
 
   mLAMEditorWidget = new TvsQLearningActionMaterializationEditorWidget(dataModel, mUi->mMaterialization_2);
   mUi->mMaterialization2->addWidget(mLAMEditorWidget);
+  // The execution's own height is what its drawing and list of materials would like, not what
+  // they need: taken as its least, it pushed the editor's bottom out of the smallest window.
+  // Here it grows into the room there is and shrinks down to what it needs.
+  QSizePolicy executionPolicy = mLAMEditorWidget->sizePolicy();
+  executionPolicy.setVerticalPolicy(QSizePolicy::Expanding);
+  mLAMEditorWidget->setSizePolicy(executionPolicy);
   // The execution's notices reach the author as the editor's own.
   connect(mLAMEditorWidget, &TvsQLearningActionMaterializationEditorWidget::notifyInformation, this,
           &TvsQContentEditorWidgetInterface::notifyInformation);

@@ -604,6 +604,24 @@ TEST_F(TvsCWBLookTest, TheMainWindowFitsItsContentAtTheOpeningSize)
   EXPECT_EQ(window->size(), QSize(1400, 900));
 }
 
+// At the smallest size the window is made for, every editor's tab shows whole: none is
+// squeezed below the height its rows need.
+TEST_F(TvsCWBLookTest, EveryEditorFitsTheSmallestWindow)
+{
+  if (!(TVS_CWB_HAS_LEARNING_ACTION_EDITOR))
+    GTEST_SKIP() << "the editors are not part of the build";
+  const QSize smallest(1024, 640);
+  TvsQCWBMainWindow* window = openMainWindow(smallest);
+  for (QWidget* editor : openSampleEditors()) {
+    ASSERT_NE(editor, nullptr);
+    showTab(editor);
+    SCOPED_TRACE(editor->metaObject()->className());
+    // Squeezed below what it needs, an editor's bottom row was cut off.
+    EXPECT_GE(editor->height(), editor->minimumSizeHint().height());
+    EXPECT_EQ(window->size(), smallest);
+  }
+}
+
 // How many pixels of the two pictures of one widget differ plainly (not only by a shade).
 int plainlyDifferentPixels(const QImage& one, const QImage& other)
 {

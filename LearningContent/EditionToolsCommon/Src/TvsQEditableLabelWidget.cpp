@@ -33,6 +33,16 @@ int fieldWidthFor(QLineEdit* field, const QString& text)
 // The least width of a field, for a short text or none: room to type in.
 constexpr int cShortestField = 150;
 
+// The most lines a label shows of a long text: a title of some thousand characters, all shown,
+// made an editor's header taller than the screen and pushed the editor out of the window.
+constexpr int cMostLines = 6;
+
+// The height of `text` wrapped at `width` as a word-wrapping label lays out a plain text.
+int wrappedHeight(const QFontMetrics& metrics, int width, const QString& text)
+{
+  return metrics.boundingRect(QRect(0, 0, std::max(1, width), 1 << 20), Qt::TextWordWrap, text).height();
+}
+
 } // namespace
 
 TvsQEditableLabelWidget::TvsQEditableLabelWidget(QWidget* parent)
@@ -120,8 +130,6 @@ void TvsQEditableLabelWidget::showText()
 {
   mShown = formatText(mText);
   mUi->mLabel->setText(mShown);
-  // A text shortened to its maximum length reads whole in the label's tooltip.
-  mUi->mLabel->setToolTip(!mText.isEmpty() && mShown != mText ? plainToolTip(mText) : QString());
   fitLabel();
 }
 
@@ -169,9 +177,39 @@ void TvsQEditableLabelWidget::fitLabel()
   QLabel* label = mUi->mLabel;
   const int width = labelWidthFor(mWrapWidth);
   label->ensurePolished();
-  const QString shown = breakLongWords(mShown, label->fontMetrics(), width - 2);
+  const QFontMetrics metrics = label->fontMetrics();
+  QString shown = breakLongWords(mShown, metrics, width - 2);
+  // A text of more lines than the label shows ends with an ellipsis after its last whole
+  // character there; the text itself stays as it is.
+  const int mostHeight =
+      wrappedHeight(metrics, width, QStringLiteral("x\n").repeated(cMostLines - 1) + QLatin1Char('x'));
+  bool cut = false;
+  if (wrappedHeight(metrics, width, shown) > mostHeight) {
+    cut = true;
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, mShown);
+    int fits = 0;
+    int low = 0;
+    int high = mShown.size();
+    while (low <= high) {
+      const int middle = (low + high) / 2;
+      characters.setPosition(middle);
+      const int end = characters.isAtBoundary() ? middle : std::max(0, characters.toPreviousBoundary());
+      const QString candidate = breakLongWords(mShown.left(end) + QChar(0x2026), metrics, width - 2);
+      if (wrappedHeight(metrics, width, candidate) <= mostHeight) {
+        fits = end;
+        low = middle + 1;
+      } else {
+        high = middle - 1;
+      }
+    }
+    shown = breakLongWords(mShown.left(fits) + QChar(0x2026), metrics, width - 2);
+  }
   if (shown != label->text())
     label->setText(shown);
+  // A text shortened, to its maximum length or to the label's lines, reads whole in the
+  // label's tooltip.
+  const bool shortened = cut || mShown != mText;
+  label->setToolTip(!mText.isEmpty() && shortened ? plainToolTip(mText) : QString());
   label->setMinimumWidth(width);
   // The lines of a text that takes more than one (wrapped, or written on several) read as a
   // paragraph, each from the start; one line stands against the edit button, as the form

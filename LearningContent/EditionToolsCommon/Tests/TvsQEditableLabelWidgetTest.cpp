@@ -506,6 +506,61 @@ TEST_F(TvsQEditableLabelWidgetTest, AWordLongerThanTheLabelWrapsToo)
   }
 }
 
+// A text far longer than the label holds shows its first lines, an ellipsis after the last
+// whole character there, and reads whole in the tip; the label stays some lines high, and the
+// field and the edit give back the whole text.
+TEST_F(TvsQEditableLabelWidgetTest, AVeryLongTextShowsItsFirstLinesAndTheWholeInItsTip)
+{
+  SqueezedLabel squeezed;
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&squeezed.owner));
+  TvsQEditableLabelWidget* editable = squeezed.editable;
+  QLabel* text = squeezed.text;
+  const auto repeated = [](const QString& part, int size) {
+    QString whole;
+    while (whole.size() < size)
+      whole += part;
+    return whole;
+  };
+  const struct
+  {
+    const char* name;
+    QString typed;
+  } rows[] = {
+      {"Words", repeated(QStringLiteral("Fold paper strips "), 3000)},
+      {"OneWord", QString(3000, QLatin1Char('W'))},
+      {"EmojiAndAccents", repeated(QString::fromUtf8("\xC3\xA9l\xC3\xA8ve \xF0\x9F\x98\x80 "), 2000)},
+  };
+  const QFontMetrics metrics = text->fontMetrics();
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    editable->setLabel(row.typed);
+    QTest::qWait(10);
+    const QString shown = Testing::shownText(text);
+    ASSERT_TRUE(shown.endsWith(QChar(0x2026))) << shown.left(80).toStdString();
+    const QString start = shown.left(shown.size() - 1);
+    EXPECT_GT(start.size(), 40);
+    EXPECT_TRUE(row.typed.startsWith(start));
+    // The cut falls between characters: never half an emoji.
+    EXPECT_FALSE(start.at(start.size() - 1).isHighSurrogate());
+    EXPECT_LE(text->height(), 7 * metrics.lineSpacing());
+    EXPECT_LE(editable->height(), 7 * metrics.lineSpacing() + 60);
+    EXPECT_EQ(text->toolTip(), row.typed);
+
+    QSignalSpy changed(editable, &TvsQEditableLabelWidget::labelChanged);
+    QTest::mouseClick(editable->findChild<QPushButton*>(QStringLiteral("mEditButton")), Qt::LeftButton);
+    auto* field = editable->findChild<QLineEdit*>(QStringLiteral("mLineEdit"));
+    EXPECT_EQ(field->text(), row.typed);
+    QTest::keyClick(field, Qt::Key_Return);
+    ASSERT_EQ(changed.size(), 1);
+    EXPECT_EQ(changed[0][0].toString(), row.typed);
+  }
+  // A short text afterwards shows whole again, without a tip.
+  editable->setLabel(QStringLiteral("Halves and quarters"));
+  QTest::qWait(10);
+  EXPECT_EQ(Testing::shownText(text), QStringLiteral("Halves and quarters"));
+  EXPECT_TRUE(text->toolTip().isEmpty());
+}
+
 // The first column of ink of the label's pixels between two rows, or -1 when there is none.
 int firstInkColumn(const QImage& image, int fromRow, int toRow)
 {

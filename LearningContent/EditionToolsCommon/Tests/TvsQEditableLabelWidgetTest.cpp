@@ -31,6 +31,18 @@ struct LabelRow
   const char* shown;
 };
 
+// However the label shows a text, its edit opens on the whole text and gives it back whole.
+void expectTheEditGivesTheWholeText(TvsQEditableLabelWidget* editable, const QString& text)
+{
+  QSignalSpy changed(editable, &TvsQEditableLabelWidget::labelChanged);
+  QTest::mouseClick(editable->findChild<QPushButton*>(QStringLiteral("mEditButton")), Qt::LeftButton);
+  auto* field = editable->findChild<QLineEdit*>(QStringLiteral("mLineEdit"));
+  EXPECT_EQ(field->text(), text);
+  QTest::keyClick(field, Qt::Key_Return);
+  ASSERT_EQ(changed.size(), 1);
+  EXPECT_EQ(changed[0][0].toString(), text);
+}
+
 class TvsQEditableLabelWidgetTest : public ::testing::TestWithParam<LabelRow>
 {
 protected:
@@ -496,13 +508,7 @@ TEST_F(TvsQEditableLabelWidgetTest, AWordLongerThanTheLabelWrapsToo)
               row.maxLength < 0 ? row.typed : row.typed.left(row.maxLength - 3) + QStringLiteral("..."));
     EXPECT_EQ(text->toolTip(), row.maxLength < 0 ? QString() : row.typed);
 
-    QSignalSpy changed(editable, &TvsQEditableLabelWidget::labelChanged);
-    QTest::mouseClick(editable->findChild<QPushButton*>(QStringLiteral("mEditButton")), Qt::LeftButton);
-    auto* field = editable->findChild<QLineEdit*>(QStringLiteral("mLineEdit"));
-    EXPECT_EQ(field->text(), row.typed);
-    QTest::keyClick(field, Qt::Key_Return);
-    ASSERT_EQ(changed.size(), 1);
-    EXPECT_EQ(changed[0][0].toString(), row.typed);
+    expectTheEditGivesTheWholeText(editable, row.typed);
   }
 }
 
@@ -546,13 +552,7 @@ TEST_F(TvsQEditableLabelWidgetTest, AVeryLongTextShowsItsFirstLinesAndTheWholeIn
     EXPECT_LE(editable->height(), 7 * metrics.lineSpacing() + 60);
     EXPECT_EQ(text->toolTip(), row.typed);
 
-    QSignalSpy changed(editable, &TvsQEditableLabelWidget::labelChanged);
-    QTest::mouseClick(editable->findChild<QPushButton*>(QStringLiteral("mEditButton")), Qt::LeftButton);
-    auto* field = editable->findChild<QLineEdit*>(QStringLiteral("mLineEdit"));
-    EXPECT_EQ(field->text(), row.typed);
-    QTest::keyClick(field, Qt::Key_Return);
-    ASSERT_EQ(changed.size(), 1);
-    EXPECT_EQ(changed[0][0].toString(), row.typed);
+    expectTheEditGivesTheWholeText(editable, row.typed);
   }
   // A short text afterwards shows whole again, without a tip.
   editable->setLabel(QStringLiteral("Halves and quarters"));

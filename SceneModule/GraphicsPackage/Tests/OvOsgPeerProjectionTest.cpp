@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #ifdef OV_TEST_WITH_OSG
+#include "MathPackage/Tests/OvOsgPeerMath.h"
+
 #include <osg/Matrixd>
 #include <osg/Polytope>
 #endif
@@ -36,35 +38,11 @@ using OvFoundation::OvFrustum;
 using OvFoundation::OvMat4;
 using OvFoundation::OvPlane;
 using OvFoundation::OvVec3;
+using OvFoundation::OsgPeer::isNear;
+using OvFoundation::OsgPeer::matricesAgree;
+using OvFoundation::OsgPeer::toOsg;
 
 const double cPi = 3.14159265358979323846;
-
-bool isNear(double a, double b, double tolerance)
-{
-  if (a == b)
-    return true;
-  const double scale = std::max({1.0, std::fabs(a), std::fabs(b)});
-  return std::fabs(a - b) <= tolerance * scale;
-}
-
-::testing::AssertionResult matricesAgree(const OvMat4<double>& ours, const osg::Matrixd& theirs, double tolerance)
-{
-  for (unsigned r = 0; r < 4; ++r)
-    for (unsigned c = 0; c < 4; ++c)
-      if (!isNear(ours(r, c), theirs(c, r), tolerance))
-        return ::testing::AssertionFailure()
-               << "element (" << r << ", " << c << "): ours " << ours(r, c) << ", OpenSceneGraph's " << theirs(c, r);
-  return ::testing::AssertionSuccess();
-}
-
-osg::Matrixd toOsg(const OvMat4<double>& m)
-{
-  osg::Matrixd o;
-  for (unsigned r = 0; r < 4; ++r)
-    for (unsigned c = 0; c < 4; ++c)
-      o(c, r) = m(r, c);
-  return o;
-}
 
 struct Values
 {

@@ -4,6 +4,7 @@
 #include "GraphicsPackage/Tests/OvSmallDeviceTest.h"
 #include "GraphicsPackage/OvShader.h"
 #include "PlatformLayer/OvPlatformRandom.h"
+#include "MathPackage/OvColor.h"
 #include "MathPackage/OvFrustum.h"
 #include "ResourcePackage/OvGeometry.h"
 #include "ResourcePackage/OvPolygonBuffer.h"
@@ -21,6 +22,8 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <map>
+#include <cstring>
 #include <string>
 #include <memory>
 #include <vector>
@@ -997,6 +1000,214 @@ TEST_F(OvParticleSystemTest, AnyDepthAndNearDistanceKeepTheParticlesInTheirBox)
     EXPECT_EQ(rain.getNbParticles(), 209u);
   }
   reports.uninstall();
+}
+
+// The rain worked out step by step beside the system: every particle of the array gets a new
+// velocity from the wind each frame, then the live ones move, those that left the box are
+// dropped (while there are too many) or placed anew, new ones fill up to the target, and each
+// live drop's two vertices are its position plus this frame's streak. The system may keep its
+// live drops in another order (it puts those in view first); the reference follows that order
+// from one frame to the next, so both draw the same random numbers for the same drops.
+struct OvReferenceDrop
+{
+  OvVec3<double> position{0.0, 0.0, 0.0};
+  OvVec3<float> speed{0.0f, 0.0f, 0.0f};
+};
+
+struct OvReferenceRain
+{
+  float speed = 1.0f;
+  float spread = 0.0f;
+  float density = 0.0f;
+  double depth = 10.0;
+  OvVec3<double> wind{0.0, 0.0, 0.0};
+  double lastTime = 0.0;
+  unsigned live = 0;
+  std::vector<OvReferenceDrop> drops;
+  OvVec3<float> shape[2];
+
+  static float lateral(float spread)
+  {
+    if (!(spread > 0.0f))
+      return 0.0f;
+    return (float(OvFoundation::Platform::crtRand()) * 2.0f / 32767.0f - 1.0f) * spread;
+  }
+  void newSpeed(OvReferenceDrop& drop, const OvMat4<double>& frame) const
+  {
+    const float z = lateral(spread);
+    const float x = lateral(spread);
+    OvVec3<float> d(x, -1.0f, z);
+    d.normalize();
+    const float windFactor = OvRainDrop::msFriction;
+    const OvVec3<float> v(d.x * speed + float(wind.x * double(windFactor)),
+                          d.y * speed + float(wind.y * double(windFactor)),
+                          d.z * speed + float(wind.z * double(windFactor)));
+    OvVec3<double> turned;
+    frame.transformVector(OvVec3<double>(v.x, v.y, v.z), turned);
+    drop.speed = OvVec3<float>(float(turned.x), float(turned.y), float(turned.z));
+  }
+  void setWind(const OvVec3<double>& newWind, const OvMat4<double>& frame)
+  {
+    wind = newWind;
+    for (OvReferenceDrop& drop : drops)
+      newSpeed(drop, frame);
+  }
+  void place(OvReferenceDrop& drop, const OvMat4<double>& frame, const OvVec3<double>& origin,
+             const OvVec3<double>& size) const
+  {
+    newSpeed(drop, frame);
+    for (unsigned axis = 0; axis < 3; ++axis)
+      drop.position[axis] = origin[axis] + double(OvFoundation::Platform::crtRand()) * size[axis] / 32768.0;
+  }
+  static bool inside(const OvReferenceDrop& drop, const OvVec3<double>& origin, const OvVec3<double>& size)
+  {
+    for (unsigned axis = 0; axis < 3; ++axis) {
+      const double offset = drop.position[axis] - origin[axis];
+      if (!(0.0 <= offset && offset < size[axis]))
+        return false;
+    }
+    return true;
+  }
+  void streak(float ratio, const OvMat4<double>& frame)
+  {
+    const float windFactor = OvRainDrop::msFriction;
+    OvVec3<float> u(float(double(windFactor) * wind.x), float(double(speed) - double(windFactor) * wind.y),
+                    float(double(windFactor) * wind.z));
+    u.normalize();
+    OvVec3<float> w1 = OvVec3<float>(1.0f, 0.0f, 0.0f).cross(u);
+    w1.normalize();
+    OvVec3<float> w2 = u.cross(w1);
+    w2.normalize();
+    const OvVec3<float> d(w2.y, u.y, w1.y);
+    const double h = 0.5 * double(ratio) * double(OvRainDrop::msSize);
+    OvVec3<double> upper;
+    frame.transformVector(OvVec3<double>(h * d.x, h * d.y, h * d.z), upper);
+    shape[0] = OvVec3<float>(float(upper.x), float(upper.y), float(upper.z));
+    shape[1] = OvVec3<float>(-shape[0].x, -shape[0].y, -shape[0].z);
+  }
+  void step(double time, double nearDistance, const OvMat4<double>& frame, const OvVec3<double>& origin,
+            const OvVec3<double>& size)
+  {
+    const double dt = time - lastTime;
+    lastTime = time;
+    const double wanted = double(density) * size.x * size.y * size.z;
+    const unsigned capacity = unsigned(drops.size());
+    const unsigned target = wanted >= double(capacity) ? capacity : wanted > 0.0 ? unsigned(wanted) : 0u;
+    const float ratio = float((nearDistance + depth / 2.0) / (depth / 2.0 + 1.0));
+    streak(ratio, frame);
+    unsigned surplus = live > target ? live - target : 0;
+    unsigned n = live;
+    for (unsigned i = 0; i < n;) {
+      OvReferenceDrop& drop = drops[i];
+      for (unsigned axis = 0; axis < 3; ++axis)
+        drop.position[axis] += double(drop.speed[axis]) * (double(ratio) * dt);
+      if (!inside(drop, origin, size)) {
+        if (surplus > 0) {
+          std::swap(drop, drops[n - 1]);
+          --n;
+          --surplus;
+          continue;
+        }
+        place(drop, frame, origin, size);
+      }
+      ++i;
+    }
+    for (unsigned i = n; i < target; ++i)
+      place(drops[i], frame, origin, size);
+    live = target;
+  }
+};
+
+TEST_F(OvParticleSystemTest, RainFollowsItsStepsFrameByFrameUnderAMovingCamera)
+{
+  const struct
+  {
+    const char* name;
+    float spread;
+    OvVec3<double> wind;
+    OvVec3<double> frameAxis;
+    double frameAngle;
+    float density;
+  } cases[] = {
+      {"a spread, a wind and a tilted scene", 0.4f, OvVec3<double>(1.5, -0.3, -0.8), OvVec3<double>(1.0, 0.0, 0.5), 0.3,
+       6.0f},
+      {"straight down in a level scene", 0.0f, OvVec3<double>(0.0, 0.0, 0.0), OvVec3<double>(0.0, 1.0, 0.0), 0.0, 4.0f},
+      {"more drops than the capacity holds", 0.2f, OvVec3<double>(0.0, 0.0, 2.0), OvVec3<double>(0.0, 0.0, 1.0), -0.2,
+       40.0f},
+  };
+  const uint32_t upperColor = OvFoundation::OvColor(0.8f, 0.8f, 0.8f, 0.2f).toR8G8B8A8();
+  const uint32_t lowerColor = OvFoundation::OvColor(0.878f, 0.871f, 0.937f, 0.4f).toR8G8B8A8();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvGraphics::OvShapeCommand command;
+    OvRainSystem rain(&command, 20000);
+    prepare(rain, c.density);
+    rain.setSpeed(5.0f);
+    rain.setSpread(c.spread);
+    OvReferenceRain reference;
+    reference.speed = 5.0f;
+    reference.spread = c.spread;
+    reference.density = c.density;
+    reference.drops.resize(20000);
+    OvMat4<double> frame = OvMat4<double>::cIdentity;
+    if (c.frameAngle != 0.0)
+      frame.setRotation(OvFoundation::OvQuat<double>(c.frameAxis.normalized(), c.frameAngle));
+    double time = 0.0;
+    for (unsigned f = 0; f < 50; ++f) {
+      SCOPED_TRACE("frame " + std::to_string(f));
+      // The camera walks, climbs and turns, so that the box both moves and changes its size.
+      OvMat4<double> matrix;
+      matrix.setTranslationRotation(OvVec3<double>(0.3 * f, 1.8 + 0.05 * f, -0.2 * f),
+                                    OvFoundation::OvQuat<double>(OvVec3<double>(0.2, 1.0, 0.1).normalized(), 0.09 * f));
+      setViewpoint(matrix);
+      time += f % 7 == 3 ? 0.5 : 1.0 / 60.0;
+      OvFoundation::Platform::crtSrand(1000u + f);
+      rain.setWind(c.wind, frame);
+      rain.update(*mDevice->get(), frame, time);
+      OvFoundation::Platform::crtSrand(1000u + f);
+      reference.setWind(c.wind, frame);
+      reference.step(time, 0.1, frame, rain.getBoxOrigin(), rain.getBoxSize());
+
+      ASSERT_EQ(rain.getNbParticles(), reference.live);
+      // Each live drop of the system is one of the reference's, with the same position and
+      // velocity to the bit, and its vertices are written from it.
+      const auto key = [](const OvVec3<double>& p, const OvVec3<float>& v) {
+        std::string bytes(reinterpret_cast<const char*>(&p.x), sizeof(double));
+        bytes.append(reinterpret_cast<const char*>(&p.y), sizeof(double));
+        bytes.append(reinterpret_cast<const char*>(&p.z), sizeof(double));
+        bytes.append(reinterpret_cast<const char*>(&v.x), sizeof(float));
+        bytes.append(reinterpret_cast<const char*>(&v.y), sizeof(float));
+        bytes.append(reinterpret_cast<const char*>(&v.z), sizeof(float));
+        return bytes;
+      };
+      std::multimap<std::string, unsigned> expected;
+      for (unsigned i = 0; i < reference.live; ++i)
+        expected.emplace(key(reference.drops[i].position, reference.drops[i].speed), i);
+      std::vector<OvReferenceDrop> ordered(reference.drops);
+      const OvGraphics::OvVertexBuffer* vertices = rain.getVertexBuffer();
+      for (unsigned i = 0; i < rain.getNbParticles(); ++i) {
+        const OvRainDrop& drop = rain.getParticle(i);
+        const auto found = expected.find(key(drop.getPosition(), drop.getSpeed()));
+        ASSERT_TRUE(found != expected.end()) << "drop " << i << " is none of the reference's";
+        const OvReferenceDrop& same = reference.drops[found->second];
+        ordered[i] = same;
+        expected.erase(found);
+        for (unsigned j = 0; j < 2; ++j) {
+          OvRainDrop::OvVertex vertex;
+          std::memcpy(&vertex, vertices->getVertex(2 * i + j), sizeof(vertex));
+          const float x = float(same.position.x + double(reference.shape[j].x));
+          const float y = float(same.position.y + double(reference.shape[j].y));
+          const float z = float(same.position.z + double(reference.shape[j].z));
+          ASSERT_TRUE(std::memcmp(&vertex.x, &x, 4) == 0 && std::memcmp(&vertex.y, &y, 4) == 0 &&
+                      std::memcmp(&vertex.z, &z, 4) == 0)
+              << "drop " << i << " vertex " << j << ": (" << vertex.x << ", " << vertex.y << ", " << vertex.z
+              << ") instead of (" << x << ", " << y << ", " << z << ")";
+          ASSERT_EQ(vertex.color, j == 0 ? upperColor : lowerColor);
+        }
+      }
+      reference.drops = ordered;
+    }
+  }
 }
 
 } // namespace OvAtmosphericParticleSystemTestCases

@@ -16,6 +16,7 @@
 #include "ScenePassPackage/OvFxContext.h"
 #include "ScenePassPackage/OvShapeNode.h"
 #include "ViewPackage/OvGraphicsViewMultiPass.h"
+#include "AtmospherePackage/Tests/OvBareFixedFunctionState.h"
 
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
@@ -183,40 +184,6 @@ void BM_AtmosphereFrameStillSunUnsynchronised(benchmark::State& state)
   runOutdoorFrames(state, false, false);
 }
 
-// The fixed-function state of a new context, as far as the bare frames use it, after the
-// canvas's frame: no program, buffers, arrays, texture targets, tests or blending of its own.
-void resetFixedFunctionState()
-{
-  glUseProgram(0);
-  glBindBuffer(GL_ARRAY_BUFFER, 0);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-  GLint units = 1;
-  glGetIntegerv(GL_MAX_TEXTURE_UNITS, &units);
-  for (GLint unit = units - 1; unit >= 0; --unit) {
-    glActiveTexture(GLenum(GL_TEXTURE0 + unit));
-    glClientActiveTexture(GLenum(GL_TEXTURE0 + unit));
-    glDisable(GL_TEXTURE_2D);
-    glDisable(GL_TEXTURE_CUBE_MAP);
-    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-    glMatrixMode(GL_TEXTURE);
-    glLoadIdentity();
-  }
-  glMatrixMode(GL_MODELVIEW);
-  for (GLenum array : {GLenum(GL_VERTEX_ARRAY), GLenum(GL_NORMAL_ARRAY), GLenum(GL_COLOR_ARRAY)})
-    glDisableClientState(array);
-  for (GLenum state : {GLenum(GL_LIGHTING), GLenum(GL_BLEND), GLenum(GL_DEPTH_TEST), GLenum(GL_CULL_FACE),
-                       GLenum(GL_ALPHA_TEST), GLenum(GL_STENCIL_TEST), GLenum(GL_SCISSOR_TEST), GLenum(GL_FOG),
-                       GLenum(GL_POLYGON_OFFSET_FILL), GLenum(GL_COLOR_MATERIAL)})
-    glDisable(state);
-  for (GLenum plane = GL_CLIP_PLANE0; plane < GL_CLIP_PLANE0 + 6; ++plane)
-    glDisable(plane);
-  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-  glDepthMask(GL_TRUE);
-  glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-  glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-}
-
 // The same dome and quad with bare OpenGL in a canvas of the same size.
 void BM_BareGLDomeAndQuad(benchmark::State& state)
 {
@@ -258,7 +225,7 @@ void BM_BareGLDomeAndQuad(benchmark::State& state)
   glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glBindTexture(GL_TEXTURE_CUBE_MAP, 0);
-  resetFixedFunctionState();
+  OvScene::Testing::resetFixedFunctionState();
   GLuint faceBuffer = 0;
   glGenFramebuffers(1, &faceBuffer);
   glBindFramebuffer(GL_FRAMEBUFFER, faceBuffer);

@@ -17,6 +17,7 @@
 #include "ScenePassPackage/OvCameraPass.h"
 #include "ScenePassPackage/OvShapeNode.h"
 #include "ViewPackage/OvGraphicsViewMultiPass.h"
+#include "AtmospherePackage/Tests/OvBareFixedFunctionState.h"
 #include "GraphicsPackage/OvProjection.h"
 #include "ViewPackage/OvShapeCommand.h"
 #include "GraphicsPackage/OvViewpoint.h"
@@ -32,6 +33,7 @@
 #include <osgViewer/Viewer>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string>
@@ -199,13 +201,71 @@ void BM_OsgPrecipitationEffectFrame(benchmark::State& state)
 const unsigned cDrawnSize = 64;
 const float cDrawnDensity = 41.6f; // 20,000 / 480.9
 
-unsigned countLitPixels(unsigned size)
+// The rain node in a scene of its own on a 64 x 64 EGL canvas, drawn by a camera pass.
+struct OvDrawnRain
+{
+  OvDrawnRain()
+  {
+    OvGraphics::Testing::startBenchmarkLibrary();
+    platform = std::make_unique<OvGraphics::Testing::OvDefaultPlatformScope>(OvGraphics::Testing::OvPlatform::eEGL);
+    canvas = std::make_unique<OvGraphics::OvCanvas>(cDrawnSize, cDrawnSize);
+    if (!canvas->initialize(OvGraphics::Testing::makeFormat(cDrawnSize, cDrawnSize), false)) {
+      canvas.reset();
+      return;
+    }
+    OvGraphics::Testing::OvOffScreenDevice::keepDriverLoaded();
+    scene = OvScene::OvSceneNode::create();
+    OvScene::OvCameraNode* camera = OvScene::OvCameraNode::create();
+    camera->setPerspective(60.0 * cRainPi / 180.0, 0.1, 1000.0);
+    camera->setPosition(OvVec3<double>(0.0, 1.8, 20.0));
+    camera->setBackgroundColor(OvFoundation::OvColor(0, 0, 0, 1));
+    scene->insertChild(camera, 0);
+    OvScene::OvShapeNode* quad = OvScene::OvShapeNode::create();
+    OvGraphics::OvGeometry* geometry = OvGraphics::OvGeometry::create();
+    geometry->insertPrimitive(OvGraphics::Testing::makeQuad(-0.01f, 0.01f, -0.01f, 0.01f, {0, 0, 0, 255}), ~0u);
+    quad->setGeometry(geometry);
+    scene->insertChild(quad, ~0u);
+    rain = OvScene::OvFxRainNode::create();
+    rain->setRainDensity(cDrawnDensity);
+    scene->insertChild(rain, ~0u);
+    OvScene::OvCameraPass* pass = OvScene::OvCameraPass::create(OvGraphics::eOwnPipe, OvGraphics::eOwnPipe);
+    pass->setRootNode(scene);
+    pass->setCameraNode(camera);
+    OvGraphics::OvGraphicsViewMultiPass* view = OvGraphics::OvGraphicsViewMultiPass::create();
+    view->setMainPass(pass, true);
+    canvas->insertGraphicsViewMultiPass(view, -1);
+  }
+  ~OvDrawnRain()
+  {
+    canvas.reset();
+    if (scene != nullptr)
+      scene->destroy();
+  }
+  void frame()
+  {
+    canvas->render();
+    OvGraphics::OvGraphicsDeviceManager::get()->setCurrent(canvas->getGraphicsDevice(), false);
+    glFinish();
+  }
+
+  std::unique_ptr<OvGraphics::Testing::OvDefaultPlatformScope> platform;
+  std::unique_ptr<OvGraphics::OvCanvas> canvas;
+  OvScene::OvSceneNode* scene = nullptr;
+  OvScene::OvFxRainNode* rain = nullptr;
+};
+
+std::vector<unsigned char> readDrawnPixels()
 {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glFinish();
-  std::vector<unsigned char> pixels(size_t(size) * size * 4);
+  std::vector<unsigned char> pixels(size_t(cDrawnSize) * cDrawnSize * 4);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, GLsizei(size), GLsizei(size), GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  glReadPixels(0, 0, GLsizei(cDrawnSize), GLsizei(cDrawnSize), GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  return pixels;
+}
+
+unsigned countLitPixels(const std::vector<unsigned char>& pixels)
+{
   unsigned lit = 0;
   for (size_t i = 0; i < pixels.size(); i += 4)
     if (pixels[i] + pixels[i + 1] + pixels[i + 2] > 30)
@@ -215,54 +275,99 @@ unsigned countLitPixels(unsigned size)
 
 void BM_RainNodeDrawnFrame(benchmark::State& state)
 {
-  OvGraphics::Testing::startBenchmarkLibrary();
-  OvGraphics::Testing::OvDefaultPlatformScope platform(OvGraphics::Testing::OvPlatform::eEGL);
-  auto canvas = std::make_unique<OvGraphics::OvCanvas>(cDrawnSize, cDrawnSize);
-  if (!canvas->initialize(OvGraphics::Testing::makeFormat(cDrawnSize, cDrawnSize), false)) {
+  OvDrawnRain drawn;
+  if (drawn.canvas == nullptr) {
     state.SkipWithError("no EGL canvas");
     return;
   }
-  OvGraphics::Testing::OvOffScreenDevice::keepDriverLoaded();
-  OvScene::OvSceneNode* scene = OvScene::OvSceneNode::create();
-  OvScene::OvCameraNode* camera = OvScene::OvCameraNode::create();
-  camera->setPerspective(60.0 * cRainPi / 180.0, 0.1, 1000.0);
-  camera->setPosition(OvVec3<double>(0.0, 1.8, 20.0));
-  camera->setBackgroundColor(OvFoundation::OvColor(0, 0, 0, 1));
-  scene->insertChild(camera, 0);
-  OvScene::OvShapeNode* quad = OvScene::OvShapeNode::create();
-  OvGraphics::OvGeometry* geometry = OvGraphics::OvGeometry::create();
-  geometry->insertPrimitive(OvGraphics::Testing::makeQuad(-0.01f, 0.01f, -0.01f, 0.01f, {0, 0, 0, 255}), ~0u);
-  quad->setGeometry(geometry);
-  scene->insertChild(quad, ~0u);
-  OvScene::OvFxRainNode* rain = OvScene::OvFxRainNode::create();
-  rain->setRainDensity(cDrawnDensity);
-  scene->insertChild(rain, ~0u);
-  OvScene::OvCameraPass* pass = OvScene::OvCameraPass::create(OvGraphics::eOwnPipe, OvGraphics::eOwnPipe);
-  pass->setRootNode(scene);
-  pass->setCameraNode(camera);
-  OvGraphics::OvGraphicsViewMultiPass* view = OvGraphics::OvGraphicsViewMultiPass::create();
-  view->setMainPass(pass, true);
-  canvas->insertGraphicsViewMultiPass(view, -1);
+  drawn.frame();
+  drawn.frame();
+  for (auto _ : state)
+    drawn.frame();
+  const OvScene::OvAtmosphericPointParticleSystem<OvScene::OvRainDrop>& rain = drawn.rain->getRain();
+  const unsigned drops = rain.getNbParticles();
+  const unsigned lit = countLitPixels(readDrawnPixels());
+  state.counters["drops"] = double(drops);
+  state.counters["lit"] = double(lit);
+  state.counters["drawn"] = double(rain.getNbDrawnParticles());
+  state.counters["inside"] = double(rain.getNbInsideParticles());
+  if (drops != cDrops || lit < 100)
+    state.SkipWithError("the rain is not drawn");
+}
+
+// The lines of one frame of that rain drawn with bare OpenGL in the same context: the rain's
+// own vertices (its two ranges, wholly in view and across its border) sent from application
+// memory in one client array at each draw, not moved (the node's processor work is left out), under the node's state (blending, depth test without
+// writes), with the colour sum that the device's program section turns on or without it (the
+// rain's secondary colour is zero: the picture is the same). This is what llvmpipe alone takes
+// for those lines. Both pictures are read back; the bare one must be the node's, pixel for pixel.
+void BM_BareGLRainLines(benchmark::State& state, bool colorSum)
+{
+  OvDrawnRain drawn;
+  if (drawn.canvas == nullptr) {
+    state.SkipWithError("no EGL canvas");
+    return;
+  }
+  for (unsigned f = 0; f < 8; ++f)
+    drawn.frame();
+  const std::vector<unsigned char> expected = readDrawnPixels();
+  // The matrices the node's lines were drawn with stay loaded after the frame.
+  GLdouble projection[16];
+  GLdouble modelView[16];
+  glGetDoublev(GL_PROJECTION_MATRIX, projection);
+  glGetDoublev(GL_MODELVIEW_MATRIX, modelView);
+  const OvScene::OvAtmosphericPointParticleSystem<OvScene::OvRainDrop>& rain = drawn.rain->getRain();
+  const GLsizei inside = GLsizei(2 * rain.getNbInsideParticles());
+  const GLsizei across = GLsizei(2 * rain.getNbDrawnParticles()) - inside;
+  std::vector<OvScene::OvRainDrop::OvVertex> vertices(size_t(inside + across));
+  for (size_t i = 0; i < vertices.size(); ++i)
+    std::memcpy(&vertices[i], rain.getVertexBuffer()->getVertex(uint32_t(i)), sizeof(OvScene::OvRainDrop::OvVertex));
+
+  OvScene::Testing::resetFixedFunctionState();
+  glViewport(0, 0, GLsizei(cDrawnSize), GLsizei(cDrawnSize));
+  glMatrixMode(GL_PROJECTION);
+  glLoadMatrixd(projection);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadMatrixd(modelView);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glBlendEquation(GL_FUNC_ADD);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  if (colorSum)
+    glEnable(GL_COLOR_SUM);
+  else
+    glDisable(GL_COLOR_SUM);
+  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+  glEnableClientState(GL_VERTEX_ARRAY);
+  glEnableClientState(GL_COLOR_ARRAY);
+  glVertexPointer(3, GL_FLOAT, GLsizei(sizeof(OvScene::OvRainDrop::OvVertex)), &vertices[0].x);
+  glColorPointer(4, GL_UNSIGNED_BYTE, GLsizei(sizeof(OvScene::OvRainDrop::OvVertex)), &vertices[0].color);
   auto frame = [&]() {
-    canvas->render();
-    OvGraphics::OvGraphicsDeviceManager::get()->setCurrent(canvas->getGraphicsDevice(), false);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    glDepthMask(GL_FALSE);
+    glDrawArrays(GL_LINES, 0, inside);
+    glDrawArrays(GL_LINES, inside, across);
     glFinish();
   };
   frame();
-  frame();
   for (auto _ : state)
     frame();
-  const unsigned drops = rain->getRain().getNbParticles();
-  const unsigned lit = countLitPixels(cDrawnSize);
-  state.counters["drops"] = double(drops);
-  state.counters["lit"] = double(lit);
-  state.counters["drawn"] = double(rain->getRain().getNbDrawnParticles());
-  state.counters["inside"] = double(rain->getRain().getNbInsideParticles());
-
-  if (drops != cDrops || lit < 100)
-    state.SkipWithError("the rain is not drawn");
-  canvas.reset();
-  scene->destroy();
+  const std::vector<unsigned char> pixels = readDrawnPixels();
+  unsigned differing = 0;
+  for (size_t i = 0; i < pixels.size(); i += 4)
+    if (std::memcmp(&pixels[i], &expected[i], 3) != 0)
+      ++differing;
+  glDisableClientState(GL_VERTEX_ARRAY);
+  glDisableClientState(GL_COLOR_ARRAY);
+  state.counters["drawn"] = double((inside + across) / 2);
+  state.counters["lit"] = double(countLitPixels(pixels));
+  state.counters["differing"] = double(differing);
+  if (countLitPixels(expected) < 100 || differing != 0)
+    state.SkipWithError(("the bare lines do not draw the node's picture: " + std::to_string(differing) +
+                         " pixels differ")
+                            .c_str());
 }
 
 void BM_OsgPrecipitationDrawnFrame(benchmark::State& state)
@@ -369,5 +474,13 @@ BENCHMARK(BM_RainParticleSystemFrame)->Unit(benchmark::kMicrosecond)->Repetition
 BENCHMARK(BM_OsgPrecipitationEffectFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(false);
 BENCHMARK(BM_RainNodeDrawnFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(false);
 BENCHMARK(BM_OsgPrecipitationDrawnFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(false);
+BENCHMARK_CAPTURE(BM_BareGLRainLines, colorSum, true)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(false);
+BENCHMARK_CAPTURE(BM_BareGLRainLines, withoutColorSum, false)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(false);
 BENCHMARK(BM_CloudNoiseRebuild)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(false);
 BENCHMARK(BM_BareTurbulenceLoop)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(false);

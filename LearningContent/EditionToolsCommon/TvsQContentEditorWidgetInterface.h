@@ -175,7 +175,8 @@ protected:
   // reports that await it.
   void takeCommitReply(DataType pKind, const TvsQDataElement* pElement, const RequestMetaData& pMetaData);
   // The name an element shows under in questions and notices: its own, or "(no name)" for an
-  // element whose name the author emptied (a notice read "SUCCESS:  has been ...").
+  // element whose name the author emptied or left as blanks (a notice read "SUCCESS:  has been
+  // ..."). The name itself is kept as typed.
   static QString shownName(const QString& pName);
   // The notice for a press of Save that sent nothing, the element named pName being as the
   // server holds it (the button said nothing at all, as if the press was lost).

@@ -229,7 +229,8 @@ QString TvsQContentEditorWidgetInterface::reasonSuffix(const QString& pReason)
 
 QString TvsQContentEditorWidgetInterface::shownName(const QString& pName)
 {
-  return pName.isEmpty() ? TvsQDataElementListItemWidget::tr("(no name)") : pName;
+  // A name of blanks alone names nothing either: the notice read "SUCCESS:     has been ...".
+  return pName.trimmed().isEmpty() ? TvsQDataElementListItemWidget::tr("(no name)") : pName;
 }
 
 void TvsQContentEditorWidgetInterface::notifyCommitReply(const QString& pName, const RequestMetaData& pMetaData)

@@ -155,7 +155,8 @@ QString TvsQDataElementListItemWidget::getDisplayedLabel() const
 QString TvsQDataElementListItemWidget::shownName() const
 {
   // An element without a name (a new one, named in its editor's copy only) is no blank row.
-  return mName.isEmpty() ? tr("(no name)") : mName;
+  // Nor is one named with blanks alone.
+  return mName.trimmed().isEmpty() ? tr("(no name)") : mName;
 }
 
 int TvsQDataElementListItemWidget::nameWidth() const

@@ -135,7 +135,8 @@ void TvsQEditableLabelWidget::showText()
 
 QString TvsQEditableLabelWidget::formatText(const QString& text)
 {
-  if (text.isEmpty())
+  // Blanks alone show as nothing at all: the header read as if the text were lost.
+  if (text.trimmed().isEmpty())
     return mEmptyText;
   if (mMaxLength >= 3 && text.size() > mMaxLength) {
     // The cut falls between characters as the reader sees them: inside one, it showed half an

@@ -103,10 +103,10 @@ void colourNode(OvQGraphNode::ShapeParams& shape, const QColor& colour)
   shape.textColor = OvApplication::OvStyleParameters::getContrastBWColor(colour);
 }
 
-// The name a material shows under: its own, or "(no name)" when it has none.
+// The name a material shows under: its own, or "(no name)" when it has none or blanks alone.
 QString shownMaterialName(const QString& name)
 {
-  return name.isEmpty() ? TvsQDataElementListItemWidget::tr("(no name)") : name;
+  return name.trimmed().isEmpty() ? TvsQDataElementListItemWidget::tr("(no name)") : name;
 }
 
 // Gives a node's box its text: a text that fits the width bound keeps the template's box and its

@@ -17,6 +17,7 @@
 #include "ScenePassPackage/OvShapeNode.h"
 #include "ViewPackage/OvGraphicsViewMultiPass.h"
 #include "AtmospherePackage/Tests/OvBareFixedFunctionState.h"
+#include "ScenePassPackage/Tests/OvSceneCanvas.h"
 
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
@@ -49,20 +50,15 @@ using namespace OvGraphics::Testing;
 
 const unsigned cSize = 64;
 
-struct OvOutdoorScene
+struct OvOutdoorScene : OvScene::Testing::OvSceneCanvas
 {
   OvOutdoorScene()
+    : OvSceneCanvas(cSize, cSize)
   {
-    platform = std::make_unique<OvDefaultPlatformScope>(OvPlatform::eEGL);
-    canvas = std::make_unique<OvGraphics::OvCanvas>(cSize, cSize);
-    valid = canvas->initialize(makeFormat(cSize, cSize), false);
-    if (!valid)
+    if (canvas == nullptr)
       return;
-    scene = OvScene::OvSceneNode::create();
-    camera = OvScene::OvCameraNode::create();
     camera->setPerspective(1.0, 1.0, 1000.0);
     camera->setPosition(OvFoundation::OvVec3<double>(0.0, 10.0, 5.0));
-    scene->insertChild(camera, 0);
     OvScene::OvShapeNode* quad = OvScene::OvShapeNode::create();
     OvGraphics::OvGeometry* geometry = OvGraphics::OvGeometry::create();
     geometry->insertPrimitive(makeQuad(-0.1f, 0.1f, 9.9f, 10.1f, {255, 0, 0, 255}), ~0u);
@@ -74,33 +70,9 @@ struct OvOutdoorScene
     sun = OvScene::OvFxSunNode::create();
     sun->setSunEnabled(true);
     scene->insertChild(sun, ~0u);
-    OvScene::OvCameraPass* pass = OvScene::OvCameraPass::create(OvGraphics::eOwnPipe, OvGraphics::eOwnPipe);
-    pass->setRootNode(scene);
-    pass->setCameraNode(camera);
-    OvGraphics::OvGraphicsViewMultiPass* view = OvGraphics::OvGraphicsViewMultiPass::create();
-    view->setMainPass(pass, true);
-    canvas->insertGraphicsViewMultiPass(view, -1);
-    OvOffScreenDevice::keepDriverLoaded();
-  }
-  ~OvOutdoorScene()
-  {
-    canvas.reset();
-    if (scene != nullptr)
-      scene->destroy();
-    platform.reset();
-  }
-  void frame()
-  {
-    canvas->render();
-    OvGraphics::OvGraphicsDeviceManager::get()->setCurrent(canvas->getGraphicsDevice(), false);
-    glFinish();
+    showThroughTheCamera();
   }
 
-  std::unique_ptr<OvDefaultPlatformScope> platform;
-  std::unique_ptr<OvGraphics::OvCanvas> canvas;
-  bool valid = false;
-  OvScene::OvSceneNode* scene = nullptr;
-  OvScene::OvCameraNode* camera = nullptr;
   OvScene::OvFxSkyNode* sky = nullptr;
   OvScene::OvFxSunNode* sun = nullptr;
 };
@@ -137,7 +109,7 @@ void runOutdoorFrames(benchmark::State& state, bool moving, bool resynchronised 
 {
   startBenchmarkLibrary();
   OvOutdoorScene outdoor;
-  if (!outdoor.valid) {
+  if (outdoor.canvas == nullptr) {
     state.SkipWithError("no EGL canvas");
     return;
   }
@@ -189,7 +161,7 @@ void BM_BareGLDomeAndQuad(benchmark::State& state)
 {
   startBenchmarkLibrary();
   OvOutdoorScene outdoor;
-  if (!outdoor.valid) {
+  if (outdoor.canvas == nullptr) {
     state.SkipWithError("no EGL canvas");
     return;
   }

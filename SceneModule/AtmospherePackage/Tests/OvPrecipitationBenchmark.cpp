@@ -18,6 +18,7 @@
 #include "ScenePassPackage/OvShapeNode.h"
 #include "ViewPackage/OvGraphicsViewMultiPass.h"
 #include "AtmospherePackage/Tests/OvBareFixedFunctionState.h"
+#include "ScenePassPackage/Tests/OvSceneCanvas.h"
 #include "GraphicsPackage/OvProjection.h"
 #include "ViewPackage/OvShapeCommand.h"
 #include "GraphicsPackage/OvViewpoint.h"
@@ -202,24 +203,16 @@ const unsigned cDrawnSize = 64;
 const float cDrawnDensity = 41.6f; // 20,000 / 480.9
 
 // The rain node in a scene of its own on a 64 x 64 EGL canvas, drawn by a camera pass.
-struct OvDrawnRain
+struct OvDrawnRain : OvScene::Testing::OvSceneCanvas
 {
   OvDrawnRain()
+    : OvSceneCanvas(cDrawnSize, cDrawnSize)
   {
-    OvGraphics::Testing::startBenchmarkLibrary();
-    platform = std::make_unique<OvGraphics::Testing::OvDefaultPlatformScope>(OvGraphics::Testing::OvPlatform::eEGL);
-    canvas = std::make_unique<OvGraphics::OvCanvas>(cDrawnSize, cDrawnSize);
-    if (!canvas->initialize(OvGraphics::Testing::makeFormat(cDrawnSize, cDrawnSize), false)) {
-      canvas.reset();
+    if (canvas == nullptr)
       return;
-    }
-    OvGraphics::Testing::OvOffScreenDevice::keepDriverLoaded();
-    scene = OvScene::OvSceneNode::create();
-    OvScene::OvCameraNode* camera = OvScene::OvCameraNode::create();
     camera->setPerspective(60.0 * cRainPi / 180.0, 0.1, 1000.0);
     camera->setPosition(OvVec3<double>(0.0, 1.8, 20.0));
     camera->setBackgroundColor(OvFoundation::OvColor(0, 0, 0, 1));
-    scene->insertChild(camera, 0);
     OvScene::OvShapeNode* quad = OvScene::OvShapeNode::create();
     OvGraphics::OvGeometry* geometry = OvGraphics::OvGeometry::create();
     geometry->insertPrimitive(OvGraphics::Testing::makeQuad(-0.01f, 0.01f, -0.01f, 0.01f, {0, 0, 0, 255}), ~0u);
@@ -228,29 +221,9 @@ struct OvDrawnRain
     rain = OvScene::OvFxRainNode::create();
     rain->setRainDensity(cDrawnDensity);
     scene->insertChild(rain, ~0u);
-    OvScene::OvCameraPass* pass = OvScene::OvCameraPass::create(OvGraphics::eOwnPipe, OvGraphics::eOwnPipe);
-    pass->setRootNode(scene);
-    pass->setCameraNode(camera);
-    OvGraphics::OvGraphicsViewMultiPass* view = OvGraphics::OvGraphicsViewMultiPass::create();
-    view->setMainPass(pass, true);
-    canvas->insertGraphicsViewMultiPass(view, -1);
-  }
-  ~OvDrawnRain()
-  {
-    canvas.reset();
-    if (scene != nullptr)
-      scene->destroy();
-  }
-  void frame()
-  {
-    canvas->render();
-    OvGraphics::OvGraphicsDeviceManager::get()->setCurrent(canvas->getGraphicsDevice(), false);
-    glFinish();
+    showThroughTheCamera();
   }
 
-  std::unique_ptr<OvGraphics::Testing::OvDefaultPlatformScope> platform;
-  std::unique_ptr<OvGraphics::OvCanvas> canvas;
-  OvScene::OvSceneNode* scene = nullptr;
   OvScene::OvFxRainNode* rain = nullptr;
 };
 
@@ -365,9 +338,8 @@ void BM_BareGLRainLines(benchmark::State& state, bool colorSum)
   state.counters["lit"] = double(countLitPixels(pixels));
   state.counters["differing"] = double(differing);
   if (countLitPixels(expected) < 100 || differing != 0)
-    state.SkipWithError(("the bare lines do not draw the node's picture: " + std::to_string(differing) +
-                         " pixels differ")
-                            .c_str());
+    state.SkipWithError(
+        ("the bare lines do not draw the node's picture: " + std::to_string(differing) + " pixels differ").c_str());
 }
 
 void BM_OsgPrecipitationDrawnFrame(benchmark::State& state)

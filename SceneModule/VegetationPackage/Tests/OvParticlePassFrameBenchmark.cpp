@@ -11,6 +11,7 @@
 #include "ScenePassPackage/OvCameraNode.h"
 #include "ScenePassPackage/OvCameraPass.h"
 #include "ViewPackage/OvGraphicsViewMultiPass.h"
+#include "ScenePassPackage/Tests/OvSceneCanvas.h"
 
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
@@ -29,21 +30,15 @@ using OvFoundation::OvVec3;
 
 const unsigned cSize = 256;
 
-struct OvFireFrame
+struct OvFireFrame : OvScene::Testing::OvSceneCanvas
 {
   OvFireFrame()
+    : OvSceneCanvas(cSize, cSize)
   {
-    OvGraphics::Testing::startBenchmarkLibrary();
-    platform = std::make_unique<OvGraphics::Testing::OvDefaultPlatformScope>(OvGraphics::Testing::OvPlatform::eEGL);
-    canvas = std::make_unique<OvGraphics::OvCanvas>(cSize, cSize);
-    if (!canvas->initialize(OvGraphics::Testing::makeFormat(cSize, cSize), false))
+    if (canvas == nullptr)
       return;
-    OvGraphics::Testing::OvOffScreenDevice::keepDriverLoaded();
-    scene = OvScene::OvSceneNode::create();
-    camera = OvScene::OvCameraNode::create();
     camera->setPerspective(1.0, 1.0, 100.0);
     camera->setPosition(OvVec3<double>(0.0, 2.0, 12.0));
-    scene->insertChild(camera, 0);
     for (int i = 0; i < 10; ++i) {
       OvScene::OvFireParticleSystemNode* fire = OvScene::OvFireParticleSystemNode::create();
       fire->setEmitterCenter(OvVec3<double>(-4.5 + i, 0.0, 0.0));
@@ -51,35 +46,15 @@ struct OvFireFrame
         fire->update(step / 60.0);
       scene->insertChild(fire, unsigned(i + 1));
     }
-    OvScene::OvCameraPass* main = OvScene::OvCameraPass::createCameraPass(
+    show(OvScene::OvCameraPass::createCameraPass(
         camera, OvGraphics::OvBaseGraphicsPass::OvPassParameters(
                     OvGraphics::OvBaseGraphicsPass::mscMainCameraPassName, 0.0f, 0, 0, "Default", true, false, 1,
                     OvGraphics::OvPixelFormat::create("RGBA8"), OvGraphics::OvPixelFormat::create("D32"), nullptr, 0,
-                    OvGraphics::OvBaseGraphicsPass::eDivisorPowerOfTwo));
-    OvGraphics::OvGraphicsViewMultiPass* view = OvGraphics::OvGraphicsViewMultiPass::create();
-    view->setMainPass(main, true);
-    canvas->insertGraphicsViewMultiPass(view, -1);
+                    OvGraphics::OvBaseGraphicsPass::eDivisorPowerOfTwo)));
     configurator.install(camera);
   }
-  ~OvFireFrame()
-  {
-    configurator.uninstall();
-    canvas.reset();
-    if (scene != nullptr)
-      scene->destroy();
-    platform.reset();
-  }
-  void render()
-  {
-    canvas->render();
-    OvGraphics::OvGraphicsDeviceManager::get()->setCurrent(canvas->getGraphicsDevice(), false);
-    glFinish();
-  }
+  ~OvFireFrame() { configurator.uninstall(); }
 
-  std::unique_ptr<OvGraphics::Testing::OvDefaultPlatformScope> platform;
-  std::unique_ptr<OvGraphics::OvCanvas> canvas;
-  OvScene::OvSceneNode* scene = nullptr;
-  OvScene::OvCameraNode* camera = nullptr;
   OvScene::OvParticleConfigurator configurator;
 };
 
@@ -96,9 +71,9 @@ void runFireFrame(benchmark::State& state, bool soft)
     return;
   }
   frame.configurator.setEnabled(soft);
-  frame.render();
+  frame.frame();
   for (auto _ : state)
-    frame.render();
+    frame.frame();
 }
 
 void BM_FireFrameSoftParticlesOn(benchmark::State& state)

@@ -1,7 +1,7 @@
 // An author names the sample's activity with nothing, or with blanks alone, and saves it against
 // the content server program: the server keeps the name as typed, every other field of the
 // activity as it was, and wherever the program names the activity it reads "(no name)" instead
-// of a blank.
+// of a blank. A name of characters outside the basic plane is kept whole as well.
 
 #include "TvsCWBServerProgramSession.h"
 
@@ -71,6 +71,24 @@ TEST_F(TvsCWBBlankNameTest, ANameOfNothingOrBlanksIsKeptAndReadsNoName)
     EXPECT_EQ(save(editor), QStringLiteral("SUCCESS: Fold paper strips has been successfully saved on server"));
   }
   EXPECT_EQ(storedActivity(), before);
+}
+
+// A name of accented letters and characters outside the basic plane (an emoji, a CJK
+// extension letter) reaches the server, the header and the notice whole.
+TEST_F(TvsCWBBlankNameTest, ANameWithAccentsAndEmojiIsStoredAsTyped)
+{
+  QWidget* editor = openTheActivity();
+  ASSERT_NE(editor, nullptr);
+  const QJsonObject before = storedActivity();
+  ASSERT_FALSE(before.isEmpty());
+  const QString typed = QString::fromUtf8("Pli\xC3\xA9 \xF0\x9F\x93\x84 \xF0\xA0\x80\x8B fin");
+  TvsQEditableLabelWidget* name = label(editor, "mNameWidget");
+  type(name, typed);
+  EXPECT_EQ(name->findChild<QLabel*>(QStringLiteral("mLabel"))->text(), typed);
+  EXPECT_EQ(save(editor), QStringLiteral("SUCCESS: %1 has been successfully saved on server").arg(typed));
+  QJsonObject expected = before;
+  expected.insert(QStringLiteral("name"), typed);
+  EXPECT_EQ(storedActivity(), expected);
 }
 
 } // namespace TvsCWBBlankNameTests

@@ -142,10 +142,16 @@ protected:
     auto* edit = widget->findChild<QLineEdit*>(QStringLiteral("mLineEdit"));
     edit->selectAll();
     QTest::keyClick(edit, Qt::Key_Delete);
-    // Each character as a keyboard of its language sends it (QTest spells only Latin-1 keys).
-    for (const QChar character : text) {
-      QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(character));
-      QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(character));
+    // Each character as a keyboard of its language sends it (QTest spells only Latin-1 keys):
+    // one outside the basic plane, such as an emoji, in one event with both its halves, which a
+    // line edit drops when they come apart.
+    for (int i = 0; i < text.size(); ++i) {
+      const bool pair = text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
+      const QString character = text.mid(i, pair ? 2 : 1);
+      if (pair)
+        ++i;
+      QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, character);
+      QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, character);
       QApplication::sendEvent(edit, &press);
       QApplication::sendEvent(edit, &release);
     }

@@ -227,13 +227,22 @@ QApplication* OvApplication::getQApplication()
 
 namespace {
 
-// Whether Qt's form builder can read every property value of a form: it reads some values
+// What in a form Qt's form builder cannot read, if anything. It reads some property values
 // through a child element it does not check, and a form without that child takes the
 // program down. A url needs its string; a palette its three colour groups; a colour role its
 // brush; a brush its gradient (gradient styles) or its colour (the other styles but a texture);
-// a gradient stop its colour.
-bool isFormReadable(QIODevice& device)
+// a gradient stop its colour. Nor can it make a layout of a class it does not know, which it
+// then sets up all the same when the layout stands for a widget's inner layout.
+enum class OvFormFault
 {
+  eNone,
+  eIncompleteValue,
+  eUnknownLayout
+};
+
+OvFormFault findFormFault(QIODevice& device)
+{
+  const QStringList layouts = QUiLoader().availableLayouts();
   struct Open
   {
     QString name;
@@ -263,18 +272,21 @@ bool isFormReadable(QIODevice& device)
   while (!reader.atEnd()) {
     const QXmlStreamReader::TokenType token = reader.readNext();
     if (token == QXmlStreamReader::StartElement) {
+      if (reader.name() == QLatin1String("layout") &&
+          !layouts.contains(reader.attributes().value(QStringLiteral("class")).toString()))
+        return OvFormFault::eUnknownLayout;
       if (!open.empty())
         open.back().children.insert(reader.name().toString());
       open.push_back(
           {reader.name().toString(), reader.attributes().value(QStringLiteral("brushstyle")).toString(), {}});
     } else if (token == QXmlStreamReader::EndElement) {
       if (open.empty() || !isComplete(open.back()))
-        return false;
+        return OvFormFault::eIncompleteValue;
       open.pop_back();
     }
   }
   // A form the XML reader stops in is left to the form builder, which refuses it.
-  return true;
+  return OvFormFault::eNone;
 }
 
 } // namespace
@@ -291,9 +303,15 @@ QWidget* OvApplication::loadUi(const std::string& path)
     OvFoundation::OvException::create("Unable to load the loader file: " + path);
     return nullptr;
   }
-  if (!isFormReadable(file)) {
+  switch (findFormFault(file)) {
+  case OvFormFault::eIncompleteValue:
     OvFoundation::OvException::create("The loader file holds a property value it does not complete: " + path);
     return nullptr;
+  case OvFormFault::eUnknownLayout:
+    OvFoundation::OvException::create("The loader file names a layout class the loader cannot make: " + path);
+    return nullptr;
+  case OvFormFault::eNone:
+    break;
   }
   file.seek(0);
   OvFoundation::OvResource::pushCurrentDirectory();

@@ -229,6 +229,26 @@ TEST_F(OvQtLuaBindingTest, FormsLoadFromTheCurrentFolderOrTheDataPath)
               takeReports());
   }
 
+  // A layout of a class the loader does not know is refused too: inside a widget's own
+  // widget (which the form builder takes for a layout holder) it would be set up as if made.
+  const char* const unknownLayouts[] = {
+      "<widget class=\"QWidget\" name=\"inner\"><layout class=\"NoSuchLayout\" name=\"l\"/></widget>",
+      "<layout class=\"QG0ridLayout\" name=\"l\"><item row=\"0\"><widget class=\"QLabel\" name=\"a\"/></item>"
+      "</layout>",
+      "<widget class=\"QWidget\" name=\"inner\"><layout name=\"l\"/></widget>",
+  };
+  for (const char* layout : unknownLayouts) {
+    SCOPED_TRACE(layout);
+    const QString form = QString("<?xml version=\"1.0\"?><ui version=\"4.0\"><class>Form</class><widget "
+                                 "class=\"QWidget\" name=\"root\">") +
+                         layout + "</widget><resources/><connections/></ui>";
+    ASSERT_TRUE(writeFile(mFolder.path() + "/layout.ui", form.toUtf8()));
+    EXPECT_EQ("nil", run("return loadUi('" + (mFolder.path() + "/layout.ui").toStdString() + "')"));
+    EXPECT_EQ(std::vector<std::string>{"The loader file names a layout class the loader cannot make: " +
+                                       (mFolder.path() + "/layout.ui").toStdString()},
+              takeReports());
+  }
+
   ASSERT_TRUE(QDir::setCurrent(mFolder.path() + "/forms"));
   EXPECT_EQ("formRoot formButton", run("form = loadUi('form.ui') "
                                        "return form:objectName():toStdString() .. ' ' .. "

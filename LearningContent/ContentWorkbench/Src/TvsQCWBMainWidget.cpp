@@ -448,6 +448,12 @@ void TvsQCWBMainWidget::addEditorTab(TvsQContentEditorWidgetInterface* editor, c
   if (!editor)
     return;
   connectEditor(editor);
+  // An editor's own height is what its rows would like, not what they need (its lists and
+  // drawings scroll): taken as the tab's least, it made the window taller than a 720 pixel
+  // screen has room for. In its tab it shrinks down to what it needs.
+  QSizePolicy policy = editor->sizePolicy();
+  policy.setVerticalPolicy(QSizePolicy::Preferred);
+  editor->setSizePolicy(policy);
   mPages.append(editor);
   mTabTitles.insert(editor, title);
   const int position = qMax(0, mForm.mTabWidget->count() - 1);

@@ -65,6 +65,12 @@ TvsQCWBMainWindow::TvsQCWBMainWindow(TvsQLearningContentDataModel* dataModel, QW
   , mWorkspace(new TvsQCWBWorkspaceWidget(this))
 {
   setMinimumSize(cMinimumWidth, cMinimumHeight);
+  // The main widget's own height is what its open editor would like; taken as the window's
+  // least, it made the window taller than its minimum, past a 720 pixel screen. It shrinks
+  // down to what its editors need, as they do in their tabs.
+  QSizePolicy mainPolicy = mMainWidget->sizePolicy();
+  mainPolicy.setVerticalPolicy(QSizePolicy::Preferred);
+  mMainWidget->setSizePolicy(mainPolicy);
   mHome->hide();
   mWorkspace->hide();
   if (auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))

@@ -622,6 +622,88 @@ TEST_F(TvsCWBLookTest, EveryEditorFitsTheSmallestWindow)
   }
 }
 
+// The least size of the widget: its own minimum, or what its layout needs where that is more.
+QSize leastSize(const QWidget* widget)
+{
+  return widget->minimumSize().expandedTo(widget->minimumSizeHint());
+}
+
+// The chain of widgets whose least height sets the window's: from the window down, at each
+// step the visible child that needs the most height, with its least size.
+QString leastHeightChain(QWidget* window)
+{
+  QStringList steps;
+  for (QWidget* widget = window; widget;) {
+    const QSize least = leastSize(widget);
+    steps << QStringLiteral("%1 %2 x %3").arg(pathOf(widget)).arg(least.width()).arg(least.height());
+    QWidget* tallest = nullptr;
+    for (QWidget* child : widget->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+      if (child->isVisibleTo(window) && !child->isWindow() &&
+          (!tallest || leastSize(child).height() > leastSize(tallest).height()))
+        tallest = child;
+    widget = tallest;
+  }
+  return steps.join(QLatin1Char('\n'));
+}
+
+// In every language, with the workspace alone, with each editor on the sample alone (the
+// activity's shows its execution and materialization) and with all of them in tabs, the main
+// window's least size leaves it whole on a 1280 x 720 and a 1024 x 768 screen under a window
+// manager's title bar, and maximized there it shows every text and button whole: a larger
+// least size kept its bottom rows, and their buttons, off screen.
+TEST_F(TvsCWBLookTest, TheMainWindowFitsTheSmallestScreensWithEveryEditorInEveryLanguage)
+{
+  if (!(TVS_CWB_HAS_LEARNING_GRAPH_EDITOR && TVS_CWB_HAS_SMART_LEARNING_ATOM_EDITOR &&
+        TVS_CWB_HAS_LEARNING_ACTION_EDITOR))
+    GTEST_SKIP() << "the editors are not part of the build";
+  // The height a window manager's title bar takes above the maximized window.
+  const int cTitleBar = 32;
+  const QSize screens[] = {QSize(1280, 720), QSize(1024, 768)};
+  struct Opened
+  {
+    const char* name;
+    QList<DataType> kinds;
+  };
+  const Opened cases[] = {{"workspace", {}},
+                          {"scenario", {DT_LEARNING_GRAPH}},
+                          {"objective", {DT_SMART_LEARNING_ATOM}},
+                          {"activity", {DT_LEARNING_ACTION}},
+                          {"every editor", {DT_LEARNING_GRAPH, DT_SMART_LEARNING_ATOM, DT_LEARNING_ACTION}}};
+  const QMap<DataType, QString> ids{{DT_LEARNING_GRAPH, mIds[TvsContentStore::eLearningGraphs].value(0)},
+                                    {DT_SMART_LEARNING_ATOM, mIds[TvsContentStore::eSmartLearningAtoms].value(0)},
+                                    {DT_LEARNING_ACTION, mIds[TvsContentStore::eLearningActions].value(0)}};
+  TvsQFrontendApplicationLanguageManager* languages = lookApplication()->getLanguageManager();
+  for (const Language& language : cLanguages) {
+    SCOPED_TRACE(language.name);
+    languages->setLanguage(language.language);
+    for (const Opened& opened : cases) {
+      SCOPED_TRACE(opened.name);
+      openMainWindow(QSize(1024, 640));
+      for (const DataType kind : opened.kinds) {
+        QWidget* editor = open(kind, ids.value(kind));
+        ASSERT_NE(editor, nullptr);
+        showTab(editor);
+      }
+      settle(50);
+      const QSize least = leastSize(mWindow.get());
+      for (const QSize& screen : screens) {
+        const QSize room = screen - QSize(0, cTitleBar);
+        EXPECT_LE(least.width(), room.width()) << screen.width() << "x" << screen.height();
+        EXPECT_LE(least.height(), room.height()) << screen.width() << "x" << screen.height() << ":\n"
+                                                 << leastHeightChain(mWindow.get()).toStdString();
+        // Maximized there, the window shows every text and button of the current tab whole.
+        mWindow->resize(room);
+        settle(50);
+        EXPECT_EQ(mWindow->size(), room);
+        const QStringList faults = lookFaults(mWindow.get());
+        EXPECT_TRUE(faults.isEmpty()) << screen.width() << "x" << screen.height() << ": "
+                                      << faults.join(QLatin1Char('\n')).toStdString();
+      }
+      closeMainWindow();
+    }
+  }
+}
+
 // How many pixels of the two pictures of one widget differ plainly (not only by a shade).
 int plainlyDifferentPixels(const QImage& one, const QImage& other)
 {

@@ -204,49 +204,44 @@ TEST_F(OvQtLuaBindingTest, FormsLoadFromTheCurrentFolderOrTheDataPath)
   ASSERT_EQ(1u, reports.size());
   EXPECT_EQ("Unable to load the loader file: missing.ui", reports[0]);
 
-  // Property values that Qt's form builder would read through a child they lack are refused
-  // before it runs (it dereferences the missing child).
-  const char* const incomplete[] = {
-      "<property name=\"url\"><url></url></property>",
-      "<property name=\"palette\"><palette><active/><inactive/></palette></property>",
-      "<property name=\"palette\"><palette><active><colorrole role=\"Base\"/></active><inactive/><disabled/>"
-      "</palette></property>",
-      "<property name=\"palette\"><palette><active><colorrole role=\"Base\"><brush brushstyle=\"SolidPattern\"/>"
-      "</colorrole></active><inactive/><disabled/></palette></property>",
-      "<property name=\"palette\"><palette><active><colorrole role=\"Base\"><brush "
-      "brushstyle=\"LinearGradientPattern\"><gradient type=\"LinearGradient\"><gradientstop position=\"0\"/>"
-      "</gradient></brush></colorrole></active><inactive/><disabled/></palette></property>",
+  // Forms that Qt's form builder would take the program down with are refused before it runs:
+  // property values it reads through a child they lack (it dereferences the missing child),
+  // and layouts of a class it does not know (inside a widget's own widget, which it takes for a
+  // layout holder, it sets up the layout it could not make).
+  const char* const incompleteValue = "The loader file holds a property value it does not complete: ";
+  const char* const unknownLayout = "The loader file names a layout class the loader cannot make: ";
+  const struct
+  {
+    const char* inside;
+    const char* report;
+  } refused[] = {
+      {"<property name=\"url\"><url></url></property>", incompleteValue},
+      {"<property name=\"palette\"><palette><active/><inactive/></palette></property>", incompleteValue},
+      {"<property name=\"palette\"><palette><active><colorrole role=\"Base\"/></active><inactive/><disabled/>"
+       "</palette></property>",
+       incompleteValue},
+      {"<property name=\"palette\"><palette><active><colorrole role=\"Base\"><brush brushstyle=\"SolidPattern\"/>"
+       "</colorrole></active><inactive/><disabled/></palette></property>",
+       incompleteValue},
+      {"<property name=\"palette\"><palette><active><colorrole role=\"Base\"><brush "
+       "brushstyle=\"LinearGradientPattern\"><gradient type=\"LinearGradient\"><gradientstop position=\"0\"/>"
+       "</gradient></brush></colorrole></active><inactive/><disabled/></palette></property>",
+       incompleteValue},
+      {"<widget class=\"QWidget\" name=\"inner\"><layout class=\"NoSuchLayout\" name=\"l\"/></widget>", unknownLayout},
+      {"<layout class=\"QG0ridLayout\" name=\"l\"><item row=\"0\"><widget class=\"QLabel\" name=\"a\"/></item>"
+       "</layout>",
+       unknownLayout},
+      {"<widget class=\"QWidget\" name=\"inner\"><layout name=\"l\"/></widget>", unknownLayout},
   };
-  for (const char* property : incomplete) {
-    SCOPED_TRACE(property);
-    const QString form = QString("<?xml version=\"1.0\"?><ui version=\"4.0\"><class>Form</class><widget "
+  const QString refusedPath = mFolder.path() + "/refused.ui";
+  for (const auto& form : refused) {
+    SCOPED_TRACE(form.inside);
+    const QString text = QString("<?xml version=\"1.0\"?><ui version=\"4.0\"><class>Form</class><widget "
                                  "class=\"QWidget\" name=\"root\">") +
-                         property + "</widget><resources/><connections/></ui>";
-    ASSERT_TRUE(writeFile(mFolder.path() + "/incomplete.ui", form.toUtf8()));
-    EXPECT_EQ("nil", run("return loadUi('" + (mFolder.path() + "/incomplete.ui").toStdString() + "')"));
-    EXPECT_EQ(std::vector<std::string>{"The loader file holds a property value it does not complete: " +
-                                       (mFolder.path() + "/incomplete.ui").toStdString()},
-              takeReports());
-  }
-
-  // A layout of a class the loader does not know is refused too: inside a widget's own
-  // widget (which the form builder takes for a layout holder) it would be set up as if made.
-  const char* const unknownLayouts[] = {
-      "<widget class=\"QWidget\" name=\"inner\"><layout class=\"NoSuchLayout\" name=\"l\"/></widget>",
-      "<layout class=\"QG0ridLayout\" name=\"l\"><item row=\"0\"><widget class=\"QLabel\" name=\"a\"/></item>"
-      "</layout>",
-      "<widget class=\"QWidget\" name=\"inner\"><layout name=\"l\"/></widget>",
-  };
-  for (const char* layout : unknownLayouts) {
-    SCOPED_TRACE(layout);
-    const QString form = QString("<?xml version=\"1.0\"?><ui version=\"4.0\"><class>Form</class><widget "
-                                 "class=\"QWidget\" name=\"root\">") +
-                         layout + "</widget><resources/><connections/></ui>";
-    ASSERT_TRUE(writeFile(mFolder.path() + "/layout.ui", form.toUtf8()));
-    EXPECT_EQ("nil", run("return loadUi('" + (mFolder.path() + "/layout.ui").toStdString() + "')"));
-    EXPECT_EQ(std::vector<std::string>{"The loader file names a layout class the loader cannot make: " +
-                                       (mFolder.path() + "/layout.ui").toStdString()},
-              takeReports());
+                         form.inside + "</widget><resources/><connections/></ui>";
+    ASSERT_TRUE(writeFile(refusedPath, text.toUtf8()));
+    EXPECT_EQ("nil", run("return loadUi('" + refusedPath.toStdString() + "')"));
+    EXPECT_EQ(std::vector<std::string>{form.report + refusedPath.toStdString()}, takeReports());
   }
 
   ASSERT_TRUE(QDir::setCurrent(mFolder.path() + "/forms"));

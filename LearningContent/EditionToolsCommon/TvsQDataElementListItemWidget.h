@@ -35,6 +35,9 @@ public:
   // The name shown, as the element had it when the row was made or last followed it: whole,
   // however the row shows it (a name the row has no room for is shortened, whole in its tooltip).
   QString getDisplayedLabel() const;
+  // How a name shows wherever the program names an element: as it is, or "(no name)" when it
+  // is empty or blanks alone (a new element is named in its editor's copy only).
+  static QString shownNameOf(const QString& pName);
   // The width the row's name takes whole, the least it is shortened to, and the width the
   // label takes now (its text as shown).
   int nameWidth() const;

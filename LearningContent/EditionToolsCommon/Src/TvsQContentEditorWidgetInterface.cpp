@@ -230,7 +230,7 @@ QString TvsQContentEditorWidgetInterface::reasonSuffix(const QString& pReason)
 QString TvsQContentEditorWidgetInterface::shownName(const QString& pName)
 {
   // A name of blanks alone names nothing either: the notice read "SUCCESS:     has been ...".
-  return pName.trimmed().isEmpty() ? TvsQDataElementListItemWidget::tr("(no name)") : pName;
+  return TvsQDataElementListItemWidget::shownNameOf(pName);
 }
 
 void TvsQContentEditorWidgetInterface::notifyCommitReply(const QString& pName, const RequestMetaData& pMetaData)

@@ -152,11 +152,15 @@ QString TvsQDataElementListItemWidget::getDisplayedLabel() const
   return mName;
 }
 
+QString TvsQDataElementListItemWidget::shownNameOf(const QString& pName)
+{
+  return pName.trimmed().isEmpty() ? tr("(no name)") : pName;
+}
+
 QString TvsQDataElementListItemWidget::shownName() const
 {
-  // An element without a name (a new one, named in its editor's copy only) is no blank row.
-  // Nor is one named with blanks alone.
-  return mName.trimmed().isEmpty() ? tr("(no name)") : mName;
+  // An element without a name is no blank row.
+  return shownNameOf(mName);
 }
 
 int TvsQDataElementListItemWidget::nameWidth() const

@@ -106,7 +106,7 @@ void colourNode(OvQGraphNode::ShapeParams& shape, const QColor& colour)
 // The name a material shows under: its own, or "(no name)" when it has none or blanks alone.
 QString shownMaterialName(const QString& name)
 {
-  return name.trimmed().isEmpty() ? TvsQDataElementListItemWidget::tr("(no name)") : name;
+  return TvsQDataElementListItemWidget::shownNameOf(name);
 }
 
 // Gives a node's box its text: a text that fits the width bound keeps the template's box and its
